@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the
+# native build, then the engine again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TRAWLIX_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+
+echo "== native build"
+cmake -S "$root" -B "$build/native" -G Ninja
+cmake --build "$build/native" -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build/native" --output-on-failure -j "$jobs"
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTRAWLIX_SANITIZE=ON -DTRAWLIX_BUILD_APP=OFF -DTRAWLIX_BUILD_BENCH=OFF
+cmake --build "$build/sanitize" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$build/sanitize" --output-on-failure -j "$jobs" -L engine
+
+echo "== all tests passed"
