@@ -81,6 +81,9 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh)
         return INVALID_FILE_SIZE;
     }
     uint64_t size = static_cast<uint64_t>(info.st_size);
+    StandinHandle* standin = static_cast<StandinHandle*>(file);
+    if (standin->kind == StandinHandle::File)
+        standin->size = size;
     if (sizeHigh)
         *sizeHigh = static_cast<DWORD>(size >> 32);
     return static_cast<DWORD>(size);

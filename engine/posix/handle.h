@@ -1,5 +1,5 @@
-// What a stand-in HANDLE points to: an open descriptor and, for a mapping,
-// the size it was made with.
+// What a stand-in HANDLE points to: an open descriptor and a size: for a
+// file the one GetFileSize last reported, for a mapping the one it covers.
 #pragma once
 
 #include <stdint.h>

@@ -1,0 +1,15 @@
+// The stand-in's record of the live views: their lengths, which munmap needs
+// and Win32 keeps for its callers, readable from a signal handler.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// False when the table is full; the view must then not be handed out.
+bool RememberView(void* begin, size_t length);
+
+// The length the view was made with, now forgotten; 0 for no live view.
+size_t ForgetView(const void* begin);
+
+// Async-signal-safe: reads the table without locking or allocating.
+bool IsInLiveView(uintptr_t address);
