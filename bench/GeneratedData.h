@@ -1,0 +1,50 @@
+// Deterministic generated inputs for the benchmarks: the same seed gives the
+// same bytes on every machine and in every run.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+// splitmix64: small, fast and good enough to make bytes look random.
+class BenchRng {
+public:
+    explicit BenchRng(uint64_t seed) : m_state(seed) {}
+
+    uint64_t Next()
+    {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    // A value in [0, bound).
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
+
+private:
+    uint64_t m_state;
+};
+
+// `count` valid, pairwise distinct addresses with varied first letters, none
+// beginning with another (so none keeps another out of the list).
+std::vector<std::string> MakeAddresses(size_t count, uint64_t seed);
+
+// The same, but all beginning with one long common prefix, so that a cheap
+// test of the first byte rejects none of them.
+std::vector<std::string> MakeAddressesWithCommonPrefix(size_t count);
+
+// Words, punctuation and line breaks, with an address from `pool` about
+// every `spacing` bytes; no other at sign.
+std::vector<char> MakeTextLike(size_t size, const std::vector<std::string>& pool,
+                               size_t spacing, uint64_t seed);
+
+// Uniformly random bytes.
+std::vector<char> MakeRandomBytes(size_t size, uint64_t seed);
+
+// Short words joined by at signs, about one byte in 16 an at sign; nearly all
+// of them start a domain that fails, a few a valid address from `pool`.
+std::vector<char> MakeDenseAtSigns(size_t size, const std::vector<std::string>& pool,
+                                   uint64_t seed);
