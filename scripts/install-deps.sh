@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   zlib1g-dev libgtest-dev libbenchmark-dev
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libgtk-3-dev fonts-liberation
   xvfb xauth xdotool xclip x11-apps python3-xlib
 )
 

@@ -7,5 +7,5 @@ build=${TRAWLIX_BUILD_DIR:-$root/build}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build/native" -G Ninja
-cmake --build "$build/native" -j "$(nproc)" --target addrsift
-echo "Built the engine: $build/native/engine/libaddrsift.so (the program comes next)."
+cmake --build "$build/native" -j "$(nproc)" --target Trawlix
+exec "$build/native/app/Trawlix"

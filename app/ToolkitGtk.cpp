@@ -1,0 +1,68 @@
+// The GTK 3 toolkit: its default theme pads entries, buttons, choices and
+// check boxes for sizes well above the dialog's fixed ones and clips their
+// text, so a compact font and a style sheet scoped to the window make them fit.
+#include "Toolkit.h"
+
+#include <gtk/gtk.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Metrics close to the Windows dialog font the layout was made with; the
+// first family that is installed is used.
+const char kCompactFont[] = "Liberation Sans,Arimo,Arial,DejaVu Sans Condensed,sans-serif 8";
+
+const char kStyleClass[] = "trawlix-compact";
+
+// Every rule is scoped to windows carrying the style class, so the choosers
+// and message boxes keep the theme's own spacing. Group boxes are
+// created after the controls they frame and lie above them, so they must
+// not paint their inside. A gauge's colour is its trough's, as under Windows,
+// not that of the bar that fills it.
+const char kStyleSheet[] =
+    ".trawlix-compact entry { min-height: 0; padding: 0 3px; }"
+    ".trawlix-compact button { min-height: 0; min-width: 0; padding: 0 4px; }"
+    ".trawlix-compact combobox button { padding: 0 2px 0 4px; }"
+    ".trawlix-compact combobox arrow { min-width: 12px; min-height: 12px; }"
+    ".trawlix-compact checkbutton { min-height: 0; padding: 0; }"
+    ".trawlix-compact checkbutton check { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }"
+    ".trawlix-compact progressbar trough, .trawlix-compact progressbar progress { min-height: 18px; }"
+    ".trawlix-compact progressbar progress { background: @theme_selected_bg_color; }"
+    ".trawlix-compact frame, .trawlix-compact frame > border { background: none; }";
+
+void InstallOnce()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    // The font is the toolkit's default for all the program's windows rather
+    // than a rule of the style sheet: GTK restyles a hidden window's new
+    // widgets only when it is shown, so labels would be measured in the old
+    // font and keep that size.
+    g_object_set(gtk_settings_get_default(), "gtk-font-name", kCompactFont, NULL);
+
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kStyleSheet, -1, NULL);
+    // Above the priority at which wxWidgets colours a control, so that a
+    // group box's own white background stays unpainted.
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    g_object_unref(provider);
+}
+
+}  // namespace
+
+void ApplyCompactLook(wxWindow& window)
+{
+    InstallOnce();
+    GtkWidget* widget = static_cast<GtkWidget*>(window.GetHandle());
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), kStyleClass);
+}
+
+void RemoveTextLimit(wxTextCtrl&)
+{
+    // A multi-line GTK text view has no limit, and wxGTK asserts when asked
+    // to set one on it.
+}

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+# Starts the real Trawlix with assorted arguments on the current X display,
+# checks the window it shows, photographs it, closes it the way a window
+# manager does and checks that the program ends cleanly.
+# Usage: e2e_start_close.py PATH_TO_TRAWLIX OUTPUT_FOLDER
+import struct
+import subprocess
+import sys
+import time
+import unittest
+import zlib
+from pathlib import Path
+
+from Xlib import X, Xatom, display, protocol
+
+PROGRAM = OUTPUT = None
+
+ARGUMENT_SETS = [
+    [],
+    ["--help", "-x", "--version", "-h", "/?"],
+    ["report.txt", "/no/such/folder/mail.eml", "free text with blanks", "--", "-"],
+]
+
+WIDTH, HEIGHT = 451, 537
+# Motif window-manager hints: which functions the window allows.
+MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 4, 8, 16, 32
+# Places where blue label or button text must show, and where the choice
+# shows its dark item text: (x, y, width, height) in the client area.
+BLUE_TEXT = {
+    "Files scanned: ": (23, 136, 70, 13),
+    "Recursive": (332, 70, 88, 17),
+    "Scan": (332, 100, 86, 25),
+    "Emails:": (22, 394, 35, 13),
+}
+DARK_TEXT = {"new line": (86, 246, 120, 17)}
+STARTUP_WAIT = 10.0
+EXIT_WAIT = 10.0
+
+
+def is_blue(r, g, b):
+    return b > 150 and r < 110 and g < 110
+
+
+def is_dark(r, g, b):
+    return r < 100 and g < 100 and b < 100
+
+
+class Screen:
+    def __init__(self):
+        self.display = display.Display()
+        self.root = self.display.screen().root
+        self.atoms = {name: self.display.intern_atom(name) for name in (
+            "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_MOTIF_WM_HINTS")}
+
+    def windows_of(self, pid):
+        found = []
+        for window in self.root.query_tree().children:
+            prop = window.get_full_property(self.atoms["_NET_WM_PID"], Xatom.CARDINAL)
+            if prop and prop.value[0] == pid:
+                found.append(window)
+        return found
+
+    def title(self, window):
+        prop = window.get_full_property(self.atoms["_NET_WM_NAME"], self.atoms["UTF8_STRING"])
+        return prop.value.decode("utf-8") if prop else ""
+
+    def shown_window(self, pid):
+        for window in self.windows_of(pid):
+            if window.get_attributes().map_state == X.IsViewable and self.title(window):
+                return window
+        return None
+
+    def pixels(self, window, width, height):
+        image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        return [[(data[i + 2], data[i + 1], data[i]) for i in range(row * width * 4, (row + 1) * width * 4, 4)]
+                for row in range(height)]
+
+    def ask_to_close(self, window):
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
+
+def count(pixels, area, test):
+    x, y, width, height = area
+    return sum(test(*pixels[row][column]) for row in range(y, y + height) for column in range(x, x + width))
+
+
+def write_png(path, pixels):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    height, width = len(pixels), len(pixels[0])
+    raw = b"".join(b"\0" + bytes(channel for pixel in row for channel in pixel) for row in pixels)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class StartAndClose(unittest.TestCase):
+    def test_starts_with_any_arguments_and_ends_on_close(self):
+        screen = Screen()
+        screen_size = screen.root.get_geometry()
+        for number, arguments in enumerate(ARGUMENT_SETS, 1):
+            with self.subTest(arguments=arguments):
+                self.run_once(screen, screen_size, arguments, OUTPUT / f"e2e_start_close_{number}.png")
+
+    def run_once(self, screen, screen_size, arguments, screenshot):
+        program = subprocess.Popen([PROGRAM] + arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            window = self.wait_for_window(screen, program)
+            self.assertTrue(screen.title(window).startswith("Trawlix - "), screen.title(window))
+            self.assertGreater(len(screen.title(window)), len("Trawlix - "))
+
+            # Without a window manager there is no frame: the window is the
+            # whole 451 x 537 that the dialog asks for, centred on the screen.
+            geometry = window.get_geometry()
+            position = screen.root.translate_coords(window, 0, 0)
+            self.assertEqual((geometry.width, geometry.height), (WIDTH, HEIGHT))
+            self.assertLessEqual(abs(position.x - (screen_size.width - WIDTH) // 2), 1)
+            self.assertLessEqual(abs(position.y - (screen_size.height - HEIGHT) // 2), 1)
+
+            # What a window manager reads: a fixed size, and move, minimise
+            # and close but neither maximise nor resize.
+            hints = window.get_wm_normal_hints()
+            self.assertEqual((hints.min_width, hints.min_height), (WIDTH, HEIGHT))
+            self.assertEqual((hints.max_width, hints.max_height), (WIDTH, HEIGHT))
+            motif = window.get_full_property(screen.atoms["_MOTIF_WM_HINTS"], X.AnyPropertyType).value
+            self.assertEqual(motif[1] & (MWM_FUNC_RESIZE | MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE
+                                         | MWM_FUNC_CLOSE), MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE)
+
+            pixels = self.wait_for_text(screen, window)
+            write_png(screenshot, pixels)
+
+            screen.ask_to_close(window)
+            out, err = program.communicate(timeout=EXIT_WAIT)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        self.assertEqual(program.returncode, 0)
+        self.assertEqual((out, err), (b"", b""))
+        self.assertEqual(screen.windows_of(program.pid), [])
+
+    def wait_for_window(self, screen, program):
+        deadline = time.monotonic() + STARTUP_WAIT
+        while time.monotonic() < deadline:
+            window = screen.shown_window(program.pid)
+            if window:
+                return window
+            self.assertIsNone(program.poll(), "Trawlix ended before it showed its window")
+            time.sleep(0.05)
+        self.fail("Trawlix showed no window")
+
+    def wait_for_text(self, screen, window):
+        # The window is mapped before it is painted; the text shows at the
+        # latest when the program has drawn its first frame.
+        deadline = time.monotonic() + STARTUP_WAIT
+        while True:
+            pixels = screen.pixels(window, WIDTH, HEIGHT)
+            missing = [text for text, area in BLUE_TEXT.items() if count(pixels, area, is_blue) < 10]
+            missing += [text for text, area in DARK_TEXT.items() if count(pixels, area, is_dark) < 10]
+            if not missing or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        self.assertEqual(missing, [], "text not shown")
+        return pixels
+
+
+if __name__ == "__main__":
+    PROGRAM, OUTPUT = sys.argv[1], Path(sys.argv[2])
+    unittest.main(argv=sys.argv[:1], verbosity=2)
