@@ -50,7 +50,8 @@ class Screen:
         self.display = display.Display()
         self.root = self.display.screen().root
         self.atoms = {name: self.display.intern_atom(name) for name in (
-            "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_MOTIF_WM_HINTS")}
+            "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_MOTIF_WM_HINTS",
+            "_NET_WM_ICON")}
 
     def windows_of(self, pid):
         found = []
@@ -129,6 +130,11 @@ class StartAndClose(unittest.TestCase):
             motif = window.get_full_property(screen.atoms["_MOTIF_WM_HINTS"], X.AnyPropertyType).value
             self.assertEqual(motif[1] & (MWM_FUNC_RESIZE | MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE
                                          | MWM_FUNC_CLOSE), MWM_FUNC_MOVE | MWM_FUNC_MINIMIZE | MWM_FUNC_CLOSE)
+
+            # The icon for the title bar: one 32 x 32 picture, partly transparent.
+            icon = window.get_full_property(screen.atoms["_NET_WM_ICON"], Xatom.CARDINAL).value
+            self.assertEqual((icon[0], icon[1], len(icon)), (32, 32, 2 + 32 * 32))
+            self.assertEqual({argb >> 24 for argb in icon[2:]}, {0, 255})
 
             pixels = self.wait_for_text(screen, window)
             write_png(screenshot, pixels)
