@@ -23,4 +23,7 @@ cmake --build "$build/sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$build/sanitize" --output-on-failure -j "$jobs" -L engine
 
+echo "== fuzzing (clang, libFuzzer with ASan and UBSan)"
+"$root/scripts/fuzz.sh" "$build/fuzz" 30
+
 echo "== all tests passed"
