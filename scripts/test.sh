@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
 # native build, then the engine again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the engine built for Windows under Wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,5 +25,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== fuzzing (clang, libFuzzer with ASan and UBSan)"
 "$root/scripts/fuzz.sh" "$build/fuzz" 30
+
+echo "== Windows build of the engine, tested under Wine"
+cmake -S "$root" -B "$build/windows" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DTRAWLIX_BUILD_APP=OFF -DTRAWLIX_BUILD_BENCH=OFF
+cmake --build "$build/windows" -j "$jobs"
+ctest --test-dir "$build/windows" --output-on-failure -j "$jobs"
 
 echo "== all tests passed"

@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
-
-#include <stdlib.h>
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
@@ -14,8 +13,14 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trawlix-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        // A random name that create_directory refuses if it exists, so
+        // concurrent tests never share a folder.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        do
+            path_ = base / ("trawlix-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(path_));
     }
     ~TempDir()
     {
