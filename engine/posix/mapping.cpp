@@ -64,7 +64,9 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     if (length > source->size)
         return nullptr;
 
-    void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED, source->fd, 0);
+    // Populating the whole view up front measured faster than faulting it
+    // in as the scan reads; sequential-access advice gained nothing.
+    void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, source->fd, 0);
     if (view == MAP_FAILED)
         return nullptr;
     if (!RememberView(view, length)) {
