@@ -1,5 +1,6 @@
 // CreateFileMappingA, MapViewOfFile and UnmapViewOfFile over mmap: whole
 // files, read-only, unnamed, which is all the engine asks for.
+#include "bus_errors.h"
 #include "handle.h"
 #include "views.h"
 #include "win32_standin.h"
@@ -64,6 +65,9 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     if (length > source->size)
         return nullptr;
 
+    // Not at load time: a program that never maps a file keeps its SIGBUS
+    // handling untouched.
+    InstallBusErrorHandler();
     // Populating the whole view up front measured faster than faulting it
     // in as the scan reads; sequential-access advice gained nothing.
     void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, source->fd, 0);

@@ -52,7 +52,7 @@ size_t ForgetView(const void* begin)
     return 0;
 }
 
-bool IsInLiveView(uintptr_t address)
+uintptr_t LiveViewEnd(uintptr_t address)
 {
     for (const ViewSlot& slot : g_views) {
         const uintptr_t begin = slot.begin.load();
@@ -61,7 +61,7 @@ bool IsInLiveView(uintptr_t address)
         // pair one view's begin with another's length.
         if (begin != 0 && slot.begin.load() == begin && address >= begin
             && address - begin < length)
-            return true;
+            return begin + length;
     }
-    return false;
+    return 0;
 }

@@ -11,5 +11,6 @@ bool RememberView(void* begin, size_t length);
 // The length the view was made with, now forgotten; 0 for no live view.
 size_t ForgetView(const void* begin);
 
+// The end of the live view that holds the address, 0 for none.
 // Async-signal-safe: reads the table without locking or allocating.
-bool IsInLiveView(uintptr_t address);
+uintptr_t LiveViewEnd(uintptr_t address);

@@ -1,0 +1,165 @@
+// A file that shrinks while it is mapped: the scan survives, the bytes that
+// vanished read as zeros, and a bus error that is not ours still goes to
+// whoever handled it before.
+#include "EmailExtractor.h"
+#include "TestFiles.h"
+#include "win32_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <signal.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using std::string;
+
+const off_t kFileSize = off_t(256) << 20;
+const off_t kKeptSize = 5000;
+
+bool IsMapped(const string& path)
+{
+    return ReadBytes("/proc/self/maps").find(path) != string::npos;
+}
+
+// Holes read as zeros and cost no disk, so the file is quick to make again
+// for every round.
+void WriteLargeFile(const string& path)
+{
+    WriteBytes(path, "head@ab.cd ");
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const string tail = " tail@ab.cd";
+    EXPECT_EQ(ftruncate(fd, kFileSize), 0);
+    EXPECT_EQ(pwrite(fd, tail.data(), tail.size(), kFileSize - off_t(tail.size())),
+              ssize_t(tail.size()));
+    close(fd);
+}
+
+TEST(ShrinkingFile, ScanSurvivesATruncationDuringIt)
+{
+    TempDir dir;
+    const string path = dir / "shrinking";
+    int landed = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        WriteLargeFile(path);
+        std::atomic<bool> scanning{true};
+        std::atomic<bool> truncated{false};
+        // Cuts the file once its view exists, a little later each round.
+        std::thread cutter([&] {
+            while (scanning && !IsMapped(path)) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500 * round));
+            if (scanning && truncate(path.c_str(), kKeptSize) == 0)
+                truncated = true;
+        });
+        CEmailExtractor list;
+        const int result = list.SearchFile(path.c_str());
+        const bool cutBeforeReturn = truncated;
+        scanning = false;
+        cutter.join();
+
+        ASSERT_GE(list.m_emailCount, 1);
+        EXPECT_STREQ(list.m_emails[0], "head@ab.cd");
+        EXPECT_EQ(result, list.m_emailCount);
+        EXPECT_FALSE(IsMapped(path));
+        // The tail was read after the cut, so past the new end: the reads
+        // that fault there were answered.
+        if (cutBeforeReturn && list.m_emailCount == 1)
+            ++landed;
+    }
+    EXPECT_GT(landed, 0);
+}
+
+TEST(ShrinkingFile, ViewCoversTheSizeReportedBeforeAShrink)
+{
+    TempDir dir;
+    const string path = dir / "file";
+    WriteBytes(path, string(3 * 4096 + 100, 'a'));
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_NO_BUFFERING, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file, &high);
+    ASSERT_EQ(truncate(path.c_str(), 10), 0);
+
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view[9], 'a');
+    EXPECT_EQ(view[size - 1], '\0');
+    EXPECT_TRUE(UnmapViewOfFile(view));
+    EXPECT_TRUE(CloseHandle(mapping));
+    EXPECT_TRUE(CloseHandle(file));
+}
+
+// ---- Faults that are not ours
+
+const int kExitFromInfoHandler = 42;
+const int kExitFromPlainHandler = 43;
+
+void ExitFromInfoHandler(int, siginfo_t*, void*) { _exit(kExitFromInfoHandler); }
+void ExitFromPlainHandler(int) { _exit(kExitFromPlainHandler); }
+
+enum class Previous { Default, InfoHandler, PlainHandler };
+
+// Runs in a child: the host's own handling first, then a scan (which puts
+// the engine's handler on top), then a bus error in a mapping of the
+// host's own. Memory files leave nothing behind in a process that dies.
+void FaultOutsideAnyView(Previous previous)
+{
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+
+    struct sigaction host = {};
+    sigemptyset(&host.sa_mask);
+    if (previous == Previous::InfoHandler) {
+        host.sa_sigaction = ExitFromInfoHandler;
+        host.sa_flags = SA_SIGINFO;
+    } else {
+        host.sa_handler = previous == Previous::PlainHandler ? ExitFromPlainHandler : SIG_DFL;
+    }
+    sigaction(SIGBUS, &host, nullptr);
+
+    const string text = "scanned@ab.cd";
+    int scanned = memfd_create("scanned", 0);
+    if (write(scanned, text.data(), text.size()) != ssize_t(text.size()))
+        _exit(1);
+    CEmailExtractor list;
+    if (list.SearchFile(("/proc/self/fd/" + std::to_string(scanned)).c_str()) != 1)
+        _exit(2);
+
+    const long page = sysconf(_SC_PAGESIZE);
+    int own = memfd_create("own", 0);
+    if (ftruncate(own, page) != 0)
+        _exit(3);
+    volatile const char* mapped = static_cast<const char*>(
+        mmap(nullptr, size_t(page), PROT_READ, MAP_SHARED, own, 0));
+    if (ftruncate(own, 0) != 0)
+        _exit(4);
+    (void)mapped[0];
+    _exit(5);
+}
+
+TEST(ShrinkingFileDeathTest, FaultOutsideAnyViewGoesToThePreviousHandling)
+{
+    // A fresh process for each case: the engine installs its handler once.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FaultOutsideAnyView(Previous::Default), testing::KilledBySignal(SIGBUS), "");
+    EXPECT_EXIT(FaultOutsideAnyView(Previous::InfoHandler),
+                testing::ExitedWithCode(kExitFromInfoHandler), "");
+    EXPECT_EXIT(FaultOutsideAnyView(Previous::PlainHandler),
+                testing::ExitedWithCode(kExitFromPlainHandler), "");
+}
+
+} // namespace
