@@ -1,40 +1,12 @@
 // The address list's allocations: each released once, and a failed one
-// leaves the list as it was. A replaced operator new[] reaches the library
-// only where program and library share one set of symbols, so not on Windows.
+// leaves the list as it was.
+#include "ArrayNewFailure.h"
 #include "EmailExtractor.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
-
-// Array allocations pass through here so a test can make the n-th one fail.
-static int g_failArrayNewAt = 0;
-static int g_liveArrays = 0;
-
-void* operator new[](std::size_t size)
-{
-    if (g_failArrayNewAt > 0 && --g_failArrayNewAt == 0)
-        throw std::bad_alloc();
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    ++g_liveArrays;
-    return block;
-}
-
-void operator delete[](void* block) noexcept
-{
-    if (block)
-        --g_liveArrays;
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    operator delete[](block);
-}
 
 namespace {
 
@@ -45,7 +17,7 @@ bool AddText(CEmailExtractor& list, const std::string& text)
 
 TEST(AddressList, DestructionReleasesEverythingOnce)
 {
-    int live = g_liveArrays;
+    int live = LiveArrays();
     {
         CEmailExtractor list;
         for (int i = 0; i < 600; ++i)
@@ -53,7 +25,7 @@ TEST(AddressList, DestructionReleasesEverythingOnce)
         list.Empty();
         AddText(list, "b@x.com");
     }
-    EXPECT_EQ(g_liveArrays, live);
+    EXPECT_EQ(LiveArrays(), live);
 }
 
 TEST(AddressList, FailedAllocationLeavesTheListAsItWas)
@@ -66,16 +38,16 @@ TEST(AddressList, FailedAllocationLeavesTheListAsItWas)
         for (int i = 0; i < 512; ++i)
             AddText(list, "a" + std::to_string(i) + "@x.com");
         char** array = list.m_emails;
-        int live = g_liveArrays;
+        int live = LiveArrays();
 
-        g_failArrayNewAt = failing;
+        FailArrayNewAt(failing);
         EXPECT_THROW(AddText(list, "new@x.com"), std::bad_alloc);
-        g_failArrayNewAt = 0;
+        FailArrayNewAt(0);
 
         EXPECT_EQ(list.m_emailCount, 512);
         EXPECT_EQ(list.m_emailCapacity, 512);
         EXPECT_EQ(list.m_emails, array);
-        EXPECT_EQ(g_liveArrays, live);
+        EXPECT_EQ(LiveArrays(), live);
         EXPECT_STREQ(list.m_emails[511], "a511@x.com");
         EXPECT_TRUE(AddText(list, "new@x.com"));
     }

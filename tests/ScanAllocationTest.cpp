@@ -1,41 +1,16 @@
 // A failed allocation while a scan stores an address: it passes out of the
-// scan after the scan's buffers, views and handles are released. A replaced
-// operator new[] reaches the library only where program and library share
-// one set of symbols, so not on Windows.
+// scan after the scan's buffers, views and handles are released.
+#include "ArrayNewFailure.h"
 #include "EmailExtractor.h"
 #include "PdfTestFiles.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
-
-// Array allocations pass through here so a test can make the n-th one fail.
-static int g_failArrayNewAt = 0;
-
-void* operator new[](std::size_t size)
-{
-    if (g_failArrayNewAt > 0 && --g_failArrayNewAt == 0)
-        throw std::bad_alloc();
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
-
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -79,10 +54,10 @@ TEST(ScanAllocationFailure, PassesOutOfSearchPDFBuffer)
 {
     string pdf = Pdf(Stream(Deflate("first@ab.cd second@ab.cd")));
     CEmailExtractor list;
-    g_failArrayNewAt = kSecondAddress;
+    FailArrayNewAt(kSecondAddress);
     EXPECT_THROW(list.SearchPDFBuffer(&pdf[0], static_cast<unsigned>(pdf.size())),
                  std::bad_alloc);
-    g_failArrayNewAt = 0;
+    FailArrayNewAt(0);
     EXPECT_EQ(Addresses(list), std::vector<string>{"first@ab.cd"});
     EXPECT_EQ(list.SearchPDFBuffer(&pdf[0], static_cast<unsigned>(pdf.size())), 1);
 }
@@ -97,9 +72,9 @@ TEST(ScanAllocationFailure, PassesOutOfSearchFileWithEverythingReleased)
         const int descriptors = OpenDescriptors();
         CEmailExtractor list;
 
-        g_failArrayNewAt = kSecondAddress;
+        FailArrayNewAt(kSecondAddress);
         EXPECT_THROW(list.SearchFile(path.c_str()), std::bad_alloc);
-        g_failArrayNewAt = 0;
+        FailArrayNewAt(0);
 
         EXPECT_EQ(OpenDescriptors(), descriptors);
         EXPECT_FALSE(IsMapped(path));
