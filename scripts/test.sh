@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
-# native build, then the engine again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the engine built for Windows under Wine.
+# native build, the engine again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, short fuzzing runs, then the engine built for
+# Windows under Wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
