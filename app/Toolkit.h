@@ -2,6 +2,9 @@
 // behave alike: one source per toolkit implements these.
 #pragma once
 
+#include <cstdint>
+
+class wxGauge;
 class wxTextCtrl;
 class wxWindow;
 
@@ -12,3 +15,18 @@ void ApplyCompactLook(wxWindow& window);
 
 // Raises a multi-line text box's limit to the most the toolkit allows.
 void RemoveTextLimit(wxTextCtrl& box);
+
+// Milliseconds since a fixed moment, from a clock that never goes back,
+// wrapping at 2^32 as the Win32 tick count does.
+std::uint32_t TickCount();
+
+// The two steps by which a scan lets the program live between two files.
+// First, what is pending is processed while nothing the user does reaches
+// the windows; then every pending message, the user's input included, goes
+// to its window, so that any handler may run nested in the scan. Neither
+// step gives idle time, so no window is deleted while a scan runs.
+void YieldWithoutUserInput();
+void DispatchPendingMessages();
+
+// Moves a gauge to a value, which may lie above the gauge's range.
+void SetGaugeValue(wxGauge& gauge, int value);

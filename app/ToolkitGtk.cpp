@@ -1,9 +1,16 @@
 // The GTK 3 toolkit: its default theme pads entries, buttons, choices and
 // check boxes for sizes well above the dialog's fixed ones and clips their
 // text, so a compact font and a style sheet scoped to the window make them fit.
+// A scan's yields are selective here, as disabling windows loses input.
 #include "Toolkit.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -65,4 +72,45 @@ void RemoveTextLimit(wxTextCtrl&)
 {
     // A multi-line GTK text view has no limit, and wxGTK asserts when asked
     // to set one on it.
+}
+
+std::uint32_t TickCount()
+{
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
+namespace {
+
+void YieldFor(long categories)
+{
+    // Handlers run without an event loop only when a test drives them.
+    wxEventLoopGuarantor loop;
+    wxEventLoopBase::GetActive()->YieldFor(categories);
+}
+
+}  // namespace
+
+// wxSafeYield would disable every window, and GTK drops the clicks and close
+// requests that reach a disabled window; re-enabling some twenty controls
+// also costs GTK milliseconds per file. Holding input and UI events back
+// keeps them for the next step instead, which is what disabling is for.
+void YieldWithoutUserInput()
+{
+    YieldFor(wxEVT_CATEGORY_ALL & ~(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_UI));
+}
+
+// Never a yield for all categories: that one ends in idle processing, which
+// deletes the windows whose destruction was asked for.
+void DispatchPendingMessages()
+{
+    YieldFor(wxEVT_CATEGORY_NATIVE_EVENTS);
+    wxTheApp->ProcessPendingEvents();
+}
+
+void SetGaugeValue(wxGauge& gauge, int value)
+{
+    // wxGTK refuses a value outside the range with an assertion. A value
+    // above it shows as the full bar, as under Windows.
+    gauge.SetValue(std::clamp(value, 0, gauge.GetRange()));
 }

@@ -1,8 +1,12 @@
 // The Windows toolkit: native controls show these sizes legibly as they
-// are, and an edit control's text limit is raised by asking for none.
+// are, an edit control's text limit is raised by asking for none, and a
+// scan drains the thread's message queue itself.
 #include "Toolkit.h"
 
+#include <wx/gauge.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/msw/wrapwin.h>
 
 void ApplyCompactLook(wxWindow&)
 {
@@ -11,4 +15,33 @@ void ApplyCompactLook(wxWindow&)
 void RemoveTextLimit(wxTextCtrl& box)
 {
     box.SetMaxLength(0);
+}
+
+std::uint32_t TickCount()
+{
+    return GetTickCount();
+}
+
+void YieldWithoutUserInput()
+{
+    wxSafeYield(NULL, false);
+}
+
+void DispatchPendingMessages()
+{
+    // The messages go straight to their window procedures; a WM_QUIT taken
+    // here ends the loop and is not posted again.
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE)) {
+        if (!GetMessageA(&message, NULL, 0, 0))
+            break;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void SetGaugeValue(wxGauge& gauge, int value)
+{
+    // wxWidgets keeps a value above the range; the progress bar shows it full.
+    gauge.SetValue(value);
 }

@@ -10,12 +10,17 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxCloseEvent;
+class wxCommandEvent;
 class wxDirDialog;
 class wxFileDialog;
 class wxGauge;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
+
+// The per-file callback of a scan: scans the file into the dialog that the
+// user pointer names and shows the scan's progress.
+int ScanFileAndReport(const char* path, void* user);
 
 class TrawlixDlg : public wxDialog {
 public:
@@ -24,9 +29,18 @@ public:
     virtual ~TrawlixDlg();
 
 private:
+    friend int ScanFileAndReport(const char* path, void* user);
+    class RunningScan;
+
     void BuildControls();
+    void RefreshAddressList();
 
     void HandleClose(wxCloseEvent& event);
+    void HandleUpdate(wxCommandEvent& event);
+    void HandleSaveAsFile(wxCommandEvent& event);
+    void HandleToClipboard(wxCommandEvent& event);
+    void HandleScan(wxCommandEvent& event);
+    void HandleSelectFolder(wxCommandEvent& event);
 
     // The engine object comes first: it exists before any control does.
     CEmailExtractor EmailExtractor;
@@ -55,6 +69,13 @@ private:
     wxButton* WxButton1 = nullptr;
     wxTextCtrl* WxEdit1 = nullptr;
     wxStaticBox* WxStaticBox1 = nullptr;
+
+    // Scans run nested inside one another's callbacks. A close request made
+    // during one is carried out when the outermost has returned: a chooser
+    // or message box opened inside the scan runs an event loop whose idle
+    // time would otherwise delete the dialog under the running walk.
+    int RunningScans = 0;
+    bool DestroyAfterScans = false;
 
     DECLARE_EVENT_TABLE()
 };

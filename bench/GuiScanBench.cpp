@@ -1,0 +1,149 @@
+// A scan run from the shown main dialog, with its yields and progress
+// updates after every file, beside the engine's own walk and scan of the
+// same 5,000 small files. Needs an X display (run it under xvfb-run).
+#include "EmailExtractor.h"
+#include "GeneratedData.h"
+#include "TrawlixDlg.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kFolders = 50;
+const int kFilesPerFolder = 100;
+const int kFiles = kFolders * kFilesPerFolder;
+
+// Written on first use in a folder of a random name, removed at the end.
+class GeneratedTree {
+public:
+    GeneratedTree()
+        : root_(std::filesystem::temp_directory_path()
+                / ("trawlix-gui-bench-" + std::to_string(std::random_device()())))
+    {
+        const std::vector<std::string> pool = MakeAddresses(500, 21);
+        const std::vector<char> text = MakeTextLike(1 << 20, pool, 512, 22);
+        BenchRng rng(23);
+        for (int folder = 0; folder < kFolders; ++folder) {
+            const std::filesystem::path path = root_ / ("folder" + std::to_string(folder));
+            std::filesystem::create_directories(path);
+            for (int file = 0; file < kFilesPerFolder; ++file) {
+                const size_t size = 256 + rng.Below(2 * 1024);
+                const size_t offset = rng.Below(static_cast<uint32_t>(text.size() - size));
+                std::ofstream(path / ("file" + std::to_string(file) + ".txt"), std::ios::binary)
+                    .write(text.data() + offset, static_cast<std::streamsize>(size));
+            }
+        }
+    }
+    ~GeneratedTree()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    std::string Root() const { return root_.string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+const GeneratedTree& Tree()
+{
+    static const GeneratedTree tree;
+    return tree;
+}
+
+// wxWidgets started once and the dialog shown as the program shows it,
+// with the tree's folder in its folder box.
+class ShownDialog {
+public:
+    ShownDialog()
+    {
+        static char programName[] = "gui_scan_bench";
+        static char* argv[] = {programName, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp);
+        started_ = wxEntryStart(argc, argv);
+        if (!started_)
+            return;
+        dialog_ = new TrawlixDlg(NULL, 1, wxT("Trawlix1"), wxDefaultPosition, wxDefaultSize,
+                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxDIALOG_NO_PARENT);
+        wxTheApp->SetTopWindow(dialog_);
+        dialog_->Show(true);
+        static_cast<wxTextCtrl*>(dialog_->FindWindow(1025))->SetValue(wxString::FromUTF8(Tree().Root()));
+    }
+    ~ShownDialog()
+    {
+        if (!started_)
+            return;
+        dialog_->Destroy();
+        wxTheApp->ProcessIdle();
+        wxEntryCleanup();
+    }
+
+    bool Started() const { return started_; }
+
+    // A click on "Scan", as its button hands it to the dialog.
+    void Scan()
+    {
+        wxWindow* button = dialog_->FindWindow(1036);
+        wxCommandEvent click(wxEVT_BUTTON, 1036);
+        click.SetEventObject(button);
+        button->HandleWindowEvent(click);
+    }
+
+    int ShownAddresses() const
+    {
+        const wxString box = static_cast<wxTextCtrl*>(dialog_->FindWindow(1042))->GetValue();
+        return static_cast<int>(box.Freq(wxT('\n')));
+    }
+
+private:
+    bool started_ = false;
+    TrawlixDlg* dialog_ = nullptr;
+};
+
+ShownDialog& Dialog()
+{
+    static ShownDialog dialog;
+    return dialog;
+}
+
+void BM_SearchFolder(benchmark::State& state)
+{
+    const std::string root = Tree().Root();
+    int found = 0;
+    for (auto _ : state) {
+        CEmailExtractor extractor;
+        found = extractor.SearchFolder(root.c_str(), true, "*.*");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.counters["addresses"] = found;
+}
+
+void BM_DialogScan(benchmark::State& state)
+{
+    ShownDialog& dialog = Dialog();
+    if (!dialog.Started()) {
+        state.SkipWithError("no X display to show the dialog on");
+        return;
+    }
+    for (auto _ : state)
+        dialog.Scan();
+    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.counters["addresses"] = dialog.ShownAddresses();
+}
+
+BENCHMARK(BM_SearchFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DialogScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,323 @@
+// Running a scan from the main dialog: the address box, the progress labels
+// and the gauge after a scan, the warning for a missing folder, and what the
+// user does while a scan runs, nested inside it.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "../TestFiles.h"
+#include "MainDialogTest.h"
+#include "TrawlixDlg.h"
+
+namespace {
+
+// Files shallow and deep, one of another kind, and two that cannot be read:
+// a FIFO and a link to nothing.
+class Tree {
+public:
+    Tree()
+    {
+        WriteBytes(dir / "a.txt", "ann@mail.com and bob@work.org");
+        WriteBytes(dir / "notes.dat", "carl@mail.net");
+        WriteBytes(dir / "sub/b.txt", "dora@exa.io ann@mail.com");
+        WriteBytes(dir / "sub/deep/c.txt", "eve@why.info");
+        std::filesystem::create_directories(dir.path() / "odd");
+        mkfifo((dir / "odd/pipe.txt").c_str(), 0600);
+        std::filesystem::create_symlink("nowhere.txt", dir / "odd/gone.txt");
+    }
+
+    std::string path() const { return dir.path().string(); }
+
+private:
+    TempDir dir;
+};
+
+// Files that each hold one address of their own, in the order a walk
+// visits them.
+class FlatFolder {
+public:
+    explicit FlatFolder(int files)
+    {
+        std::map<std::string, std::string> addressOf;
+        for (int file = 1; file <= files; ++file) {
+            const std::string path = dir / ("f" + std::to_string(file) + ".txt");
+            addressOf[path] = "user" + std::to_string(file) + "@flat.org";
+            WriteBytes(path, addressOf[path]);
+        }
+        for (const std::string& path : WalkOrder(this->path(), true, "*.txt")) {
+            names_.push_back(std::filesystem::path(path).filename().string());
+            addresses_.push_back(addressOf.at(path));
+        }
+    }
+
+    std::string path() const { return dir.path().string(); }
+    const std::vector<std::string>& addresses() const { return addresses_; }
+    const std::string& NameOfFile(size_t index) const { return names_[index]; }
+
+private:
+    TempDir dir;
+    std::vector<std::string> names_, addresses_;
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> items)
+{
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+// What a scan leaves on screen, for a before-and-after comparison.
+struct OnScreen {
+    std::string box, scanned, found, seconds, shown;
+    int range, value;
+    bool operator==(const OnScreen& other) const
+    {
+        return box == other.box && scanned == other.scanned && found == other.found && seconds == other.seconds
+               && shown == other.shown && range == other.range && value == other.value;
+    }
+};
+
+class FolderDialogAnswer : public wxExpectModalBase<wxDirDialog, FolderDialogAnswer> {
+public:
+    explicit FolderDialogAnswer(int answer, bool giveIdleTime = false)
+        : answer_(answer), giveIdleTime_(giveIdleTime)
+    {
+    }
+
+protected:
+    int OnInvoked(wxDirDialog*) const override
+    {
+        // What the chooser's own event loop does while it is on screen.
+        if (giveIdleTime_)
+            wxTheApp->ProcessIdle();
+        return answer_;
+    }
+
+private:
+    int answer_;
+    bool giveIdleTime_;
+};
+
+class ExpectFolderWarning : public wxExpectModalBase<wxMessageDialog, ExpectFolderWarning> {
+protected:
+    int OnInvoked(wxMessageDialog* warning) const override
+    {
+        EXPECT_EQ(warning->GetMessage(), wxT("Please select a folder"));
+        EXPECT_EQ(warning->GetCaption(), wxT("Trawlix Warning"));
+        EXPECT_EQ(warning->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxCENTRE), wxOK | wxCENTRE);
+        return wxID_OK;
+    }
+};
+
+class DialogScan : public MainDialogTest {
+protected:
+    OnScreen Current() const
+    {
+        return {TextOf(id::kAddressBox), TextOf(id::kScannedLabel), TextOf(id::kFoundLabel),
+                TextOf(id::kSecondsLabel), TextOf(id::kShownLabel), Gauge().GetRange(), Gauge().GetValue()};
+    }
+
+    void SetInputs(const char* patterns, bool recursive)
+    {
+        Text(id::kPatternBox).SetValue(patterns);
+        dynamic_cast<wxCheckBox&>(Control(id::kRecursive)).SetValue(recursive);
+    }
+
+    // The list a scan of the same inputs keeps, in the engine's order.
+    static std::vector<std::string> EngineList(const std::string& folder, bool recursive, const char* patterns)
+    {
+        CEmailExtractor engine;
+        engine.SearchFolder(folder.c_str(), recursive, patterns);
+        return Addresses(engine);
+    }
+};
+
+TEST_F(DialogScan, ScanShowsListProgressAndGauge)
+{
+    struct Case {
+        const char* patterns;
+        bool recursive;
+        int files;  // every visit, a file matched by two patterns twice
+        std::vector<std::string> addresses;
+    };
+    const std::vector<Case> cases = {
+        {"*.*", true, 6, {"ann@mail.com", "bob@work.org", "carl@mail.net", "dora@exa.io", "eve@why.info"}},
+        {"*.txt", true, 5, {"ann@mail.com", "bob@work.org", "dora@exa.io", "eve@why.info"}},
+        {"*.txt", false, 1, {"ann@mail.com", "bob@work.org"}},
+        {"*.dat;b.txt", true, 2, {"ann@mail.com", "carl@mail.net", "dora@exa.io"}},
+        {"*.txt a.*", false, 2, {"ann@mail.com", "bob@work.org"}},
+        {"odd*", true, 0, {}},
+    };
+    const Tree tree;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "patterns \"" << c.patterns << "\", recursive " << c.recursive);
+        const OnScreen before = Current();
+        SetInputs(c.patterns, c.recursive);
+        Scan(tree.path());
+
+        const std::vector<std::string> list = EngineList(tree.path(), c.recursive, c.patterns);
+        EXPECT_EQ(Sorted(list), c.addresses);
+        EXPECT_EQ(TextOf(id::kAddressBox), Joined(list, "\n"));
+        EXPECT_EQ(TextOf(id::kShownLabel), "Emails: " + std::to_string(c.addresses.size()));
+        EXPECT_EQ(Gauge().GetRange(), c.files);
+        EXPECT_EQ(Gauge().GetValue(), c.files);
+        if (c.files == 0) {
+            // No file reported: the progress labels keep the last scan's texts.
+            EXPECT_EQ(TextOf(id::kScannedLabel), before.scanned);
+            EXPECT_EQ(TextOf(id::kFoundLabel), before.found);
+            EXPECT_EQ(TextOf(id::kSecondsLabel), before.seconds);
+        } else {
+            EXPECT_EQ(TextOf(id::kScannedLabel), "Scanned files: " + std::to_string(c.files));
+            EXPECT_EQ(TextOf(id::kFoundLabel), "Emails found: " + std::to_string(c.addresses.size()));
+            EXPECT_EQ(TextOf(id::kSecondsLabel), "(0 seconds)");
+        }
+    }
+    // The list of the scan that found nothing replaced the one before it.
+    Click(id::kUpdate);
+    EXPECT_EQ(TextOf(id::kAddressBox), "");
+    EXPECT_EQ(TextOf(id::kShownLabel), "Emails: 0");
+}
+
+TEST_F(DialogScan, LabelsKeepTheirFirstTextsUntilAFileIsReported)
+{
+    const TempDir empty;
+    Scan(empty.path().string());
+    EXPECT_EQ(TextOf(id::kScannedLabel), "Files scanned: ");
+    EXPECT_EQ(TextOf(id::kFoundLabel), "Emails found:");
+    EXPECT_EQ(TextOf(id::kSecondsLabel), "");
+    EXPECT_EQ(TextOf(id::kShownLabel), "Emails: 0");
+}
+
+TEST_F(DialogScan, SecondsCountFromTheScansStart)
+{
+    const FlatFolder folder(1);
+    // Holds the scan up inside its first file's yield for a whole second.
+    dialog->CallAfter([] { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); });
+    Scan(folder.path());
+    EXPECT_EQ(TextOf(id::kSecondsLabel), "(1 seconds)");
+}
+
+TEST_F(DialogScan, EmptyFolderBoxOnlyWarns)
+{
+    const Tree tree;
+    SetInputs("*.txt", false);
+    Scan(tree.path());
+    const OnScreen before = Current();
+
+    Text(id::kFolderBox).SetValue(wxT(""));
+    wxTEST_DIALOG(Click(id::kScan), ExpectFolderWarning());
+    EXPECT_TRUE(Current() == before);
+    Click(id::kUpdate);
+    EXPECT_EQ(TextOf(id::kAddressBox), before.box);
+}
+
+TEST_F(DialogScan, CancelledFolderChooserLeavesTheFolderBox)
+{
+    for (const char* folder : {"", "/somewhere"}) {
+        Text(id::kFolderBox).SetValue(folder);
+        wxTEST_DIALOG(Click(id::kSelectFolder), FolderDialogAnswer(wxID_CANCEL));
+        EXPECT_EQ(TextOf(id::kFolderBox), folder);
+    }
+}
+
+TEST_F(DialogScan, ScanStartedInsideAScanTakesOverItsList)
+{
+    const FlatFolder folder(3);
+    const std::vector<std::string>& found = folder.addresses();
+    std::string innerBox;
+    // Runs between the outer walk's first and second file; the inner scan
+    // walks only the outer walk's last file.
+    dialog->CallAfter([&] {
+        Text(id::kPatternBox).SetValue(wxString::FromUTF8(folder.NameOfFile(2)));
+        Click(id::kScan);
+        innerBox = TextOf(id::kAddressBox);
+        EXPECT_EQ(TextOf(id::kShownLabel), "Emails: 1");
+    });
+    SetInputs("*.txt", true);
+    Scan(folder.path());
+
+    EXPECT_EQ(innerBox, Joined({found[2]}, "\n"));
+    // The outer walk went on into the inner scan's list: its first file's
+    // address is gone, its second adds one, its third is known already.
+    EXPECT_EQ(TextOf(id::kAddressBox), Joined({found[2], found[1]}, "\n"));
+    EXPECT_EQ(TextOf(id::kShownLabel), "Emails: 2");
+    EXPECT_EQ(TextOf(id::kFoundLabel), "Emails found: 2");
+    // The interrupted file is counted after the inner scan, on top of its count.
+    EXPECT_EQ(TextOf(id::kScannedLabel), "Scanned files: 4");
+    EXPECT_EQ(Gauge().GetRange(), 1);
+    // The count of 4 passed the range; GTK's gauge shows that as full.
+    EXPECT_EQ(Gauge().GetValue(), 1);
+}
+
+TEST_F(DialogScan, ActionsDuringAScanSeeTheListSoFar)
+{
+    const FlatFolder folder(3);
+    const std::vector<std::string>& found = folder.addresses();
+    const std::string beforeUpdate = SaveFolder() + "/before-update.txt";
+    const std::string afterUpdate = SaveFolder() + "/after-update.txt";
+    std::string rendered, clipboard;
+    dialog->CallAfter([&] {
+        Click(id::kSaveAsFile);
+        Click(id::kUpdate);
+        rendered = TextOf(id::kAddressBox);
+        Click(id::kToClipboard);
+        gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+        clipboard = text ? text : "";
+        g_free(text);
+        Click(id::kSaveAsFile);
+    });
+    wxTEST_DIALOG(Scan(folder.path()), SaveChooserAnswer(beforeUpdate), SaveChooserAnswer(afterUpdate));
+
+    EXPECT_EQ(ReadBytes(beforeUpdate), "");
+    EXPECT_EQ(rendered, Joined({found[0]}, "\n"));
+    EXPECT_EQ(clipboard, rendered);
+    EXPECT_EQ(ReadBytes(afterUpdate), rendered);
+    EXPECT_EQ(TextOf(id::kAddressBox), Joined(found, "\n"));
+}
+
+TEST_F(DialogScan, ClosedDuringAScanGoesOnlyAfterIt)
+{
+    const FlatFolder folder(3);
+    wxWindow* const window = dialog;
+    const wxWeakRef<wxWindow> alive(window);
+    int deletions = 0;
+    dialog->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        deletions += event.GetEventObject() == window;
+        event.Skip();
+    });
+    bool shownAfterClose = false;
+    // Two close requests, then a chooser whose modal loop gives idle time,
+    // in which wxWidgets deletes the windows scheduled for deletion.
+    dialog->CallAfter([&] {
+        dialog->Close();
+        dialog->Close(true);
+        shownAfterClose = dialog->IsShown();
+        Click(id::kSelectFolder);
+    });
+    wxTEST_DIALOG(Scan(folder.path()), FolderDialogAnswer(wxID_CANCEL, true));
+
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(shownAfterClose);
+    EXPECT_EQ(TextOf(id::kAddressBox), Joined(folder.addresses(), "\n"));
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(dialog));
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(deletions, 1);
+    dialog = nullptr;
+}
+
+}  // namespace
