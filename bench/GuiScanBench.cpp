@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
@@ -91,9 +92,12 @@ public:
 
     bool Started() const { return started_; }
 
-    // A click on "Scan", as its button hands it to the dialog.
+    // A click on "Scan", as its button hands it to the dialog, inside an
+    // event loop as the program's handlers run.
     void Scan()
     {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
         wxWindow* button = dialog_->FindWindow(1036);
         wxCommandEvent click(wxEVT_BUTTON, 1036);
         click.SetEventObject(button);
