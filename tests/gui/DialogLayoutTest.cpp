@@ -22,7 +22,7 @@ namespace {
 
 enum class Colours { Default, BlueOnWhite, ButtonFace };
 
-struct ControlSpec {
+struct ControlRow {
     const char* name;
     int id;
     const wxClassInfo* kind;
@@ -41,7 +41,7 @@ const char kNoTip[] = "";
 
 // In creation order, which is also the Tab order and the group boxes'
 // stacking. wxWidgets records a check box made with style 0 as two-state.
-const std::vector<ControlSpec> kControls = {
+const std::vector<ControlRow> kControls = {
     {"WxChoice2", 1081, wxCLASSINFO(wxChoice), "", {"new line", "tab", "the following character(s):"}, 0,
      {84, 244}, {151, 21}, kNoStyle, kNoTip, Colours::Default},
     {"WxChoice1", 1080, wxCLASSINFO(wxChoice), "",
@@ -96,25 +96,25 @@ std::string Utf8(const wxString& text)
     return std::string(text.utf8_str());
 }
 
-void ExpectContent(wxWindow& control, const ControlSpec& spec)
+void ExpectContent(wxWindow& control, const ControlRow& row)
 {
     if (wxChoice* choice = wxDynamicCast(&control, wxChoice)) {
         std::vector<std::string> items;
         for (const wxString& item : choice->GetStrings())
             items.push_back(Utf8(item));
-        EXPECT_EQ(items, spec.items);
-        EXPECT_EQ(choice->GetSelection(), spec.value);
+        EXPECT_EQ(items, row.items);
+        EXPECT_EQ(choice->GetSelection(), row.value);
     } else if (wxTextCtrl* box = wxDynamicCast(&control, wxTextCtrl)) {
-        EXPECT_EQ(Utf8(box->GetValue()), spec.text);
-        EXPECT_EQ(box->IsEditable(), !(spec.style & wxTE_READONLY));
-        EXPECT_EQ(box->IsMultiLine(), (spec.style & wxTE_MULTILINE) != 0);
+        EXPECT_EQ(Utf8(box->GetValue()), row.text);
+        EXPECT_EQ(box->IsEditable(), !(row.style & wxTE_READONLY));
+        EXPECT_EQ(box->IsMultiLine(), (row.style & wxTE_MULTILINE) != 0);
     } else if (wxGauge* gauge = wxDynamicCast(&control, wxGauge)) {
         EXPECT_EQ(gauge->GetRange(), 100);
-        EXPECT_EQ(gauge->GetValue(), spec.value);
+        EXPECT_EQ(gauge->GetValue(), row.value);
     } else {
-        EXPECT_EQ(Utf8(control.GetLabel()), spec.text);
+        EXPECT_EQ(Utf8(control.GetLabel()), row.text);
         if (wxCheckBox* check = wxDynamicCast(&control, wxCheckBox)) {
-            EXPECT_EQ(check->GetValue(), spec.value != 0);
+            EXPECT_EQ(check->GetValue(), row.value != 0);
         }
     }
 }
@@ -171,8 +171,8 @@ protected:
 TEST_F(MainDialogLayout, ControlsInCreationOrder)
 {
     std::vector<std::string> expected, actual;
-    for (const ControlSpec& spec : kControls)
-        expected.push_back(spec.name + std::string("#") + std::to_string(spec.id));
+    for (const ControlRow& row : kControls)
+        expected.push_back(row.name + std::string("#") + std::to_string(row.id));
     for (wxWindow* control : Controls())
         actual.push_back(Utf8(control->GetName()) + "#" + std::to_string(control->GetId()));
     EXPECT_EQ(actual, expected);
@@ -180,19 +180,19 @@ TEST_F(MainDialogLayout, ControlsInCreationOrder)
 
 TEST_F(MainDialogLayout, EveryControlAsSpecified)
 {
-    for (const ControlSpec& spec : kControls) {
-        SCOPED_TRACE(spec.name + std::string(" ") + std::to_string(spec.id));
-        wxWindow* control = FindControl(spec.name, spec.id);
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.name + std::string(" ") + std::to_string(row.id));
+        wxWindow* control = FindControl(row.name, row.id);
         ASSERT_NE(control, nullptr);
-        EXPECT_STREQ(control->GetClassInfo()->GetClassName(), spec.kind->GetClassName());
+        EXPECT_STREQ(control->GetClassInfo()->GetClassName(), row.kind->GetClassName());
         EXPECT_EQ(control->GetParent(), dialog);
-        ExpectContent(*control, spec);
-        EXPECT_EQ(control->GetPosition(), spec.position);
-        wxSize size = spec.size == wxDefaultSize ? control->GetBestSize() : spec.size;
+        ExpectContent(*control, row);
+        EXPECT_EQ(control->GetPosition(), row.position);
+        wxSize size = row.size == wxDefaultSize ? control->GetBestSize() : row.size;
         EXPECT_EQ(control->GetSize(), size);
-        EXPECT_EQ(control->GetWindowStyleFlag(), spec.style);
-        EXPECT_EQ(Utf8(control->GetToolTipText()), spec.toolTip);
-        ExpectColours(*control, spec.colours);
+        EXPECT_EQ(control->GetWindowStyleFlag(), row.style);
+        EXPECT_EQ(Utf8(control->GetToolTipText()), row.toolTip);
+        ExpectColours(*control, row.colours);
         EXPECT_TRUE(control->IsShown());
         EXPECT_TRUE(control->IsEnabled());
     }
