@@ -5,9 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,50 +13,17 @@ namespace {
 const int kFolders = 200;
 const int kFilesPerFolder = 100;
 
-// Written on first use under the temporary folder, in a folder of a random
-// name so two runs never share it, and removed when the run ends.
-class GeneratedTree {
-public:
-    GeneratedTree()
-        : root_(std::filesystem::temp_directory_path()
-                / ("trawlix-walk-bench-" + std::to_string(std::random_device()())))
-    {
-        const std::vector<std::string> pool = MakeAddresses(200, 7);
-        // Files are slices of two texts; every fourth comes from the one
-        // with an address about every KiB.
-        const std::vector<char> plain = MakeTextLike(4 << 20, pool, size_t(1) << 40, 8);
-        const std::vector<char> withAddresses = MakeTextLike(4 << 20, pool, 1024, 9);
-        BenchRng rng(10);
-        for (int folder = 0; folder < kFolders; ++folder) {
-            std::filesystem::path path = root_ / ("folder" + std::to_string(folder));
-            std::filesystem::create_directories(path);
-            for (int file = 0; file < kFilesPerFolder; ++file) {
-                const std::vector<char>& text = file % 4 == 0 ? withAddresses : plain;
-                size_t size = 1024 + rng.Below(7 * 1024 + 1);
-                size_t offset = rng.Below(static_cast<uint32_t>(text.size() - size));
-                std::ofstream(path / ("file" + std::to_string(file) + ".txt"), std::ios::binary)
-                    .write(text.data() + offset, static_cast<std::streamsize>(size));
-                bytes_ += size;
-            }
-        }
-    }
-    ~GeneratedTree()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-    std::string Root() const { return root_.string(); }
-    size_t Bytes() const { return bytes_; }
-
-private:
-    std::filesystem::path root_;
-    size_t bytes_ = 0;
-};
-
+// Files are slices of two texts; every fourth comes from the one with an
+// address about every KiB.
 const GeneratedTree& Tree()
 {
-    static const GeneratedTree tree;
+    static const GeneratedTree tree = [] {
+        const std::vector<std::string> pool = MakeAddresses(200, 7);
+        const std::vector<char> plain = MakeTextLike(4 << 20, pool, size_t(1) << 40, 8);
+        const std::vector<char> withAddresses = MakeTextLike(4 << 20, pool, 1024, 9);
+        return GeneratedTree("trawlix-walk-bench", kFolders, kFilesPerFolder,
+                             {&withAddresses, &plain, &plain, &plain}, 1024, 7 * 1024, 10);
+    }();
     return tree;
 }
 

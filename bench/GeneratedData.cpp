@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <fstream>
+#include <random>
 #include <utility>
 
 namespace {
@@ -162,4 +164,31 @@ std::vector<char> MakeDenseAtSigns(size_t size, const std::vector<std::string>& 
         if (!out.Append(piece))
             return out.Finish();
     }
+}
+
+GeneratedTree::GeneratedTree(const std::string& name, int folders, int filesPerFolder,
+                             const std::vector<const std::vector<char>*>& texts, size_t minSize,
+                             uint32_t extraSize, uint64_t seed)
+    : m_root(std::filesystem::temp_directory_path()
+             / (name + "-" + std::to_string(std::random_device()())))
+{
+    BenchRng rng(seed);
+    for (int folder = 0; folder < folders; ++folder) {
+        const std::filesystem::path path = m_root / ("folder" + std::to_string(folder));
+        std::filesystem::create_directories(path);
+        for (int file = 0; file < filesPerFolder; ++file) {
+            const std::vector<char>& text = *texts[static_cast<size_t>(file) % texts.size()];
+            const size_t size = minSize + rng.Below(extraSize + 1);
+            const size_t offset = rng.Below(static_cast<uint32_t>(text.size() - size));
+            std::ofstream(path / ("file" + std::to_string(file) + ".txt"), std::ios::binary)
+                .write(text.data() + offset, static_cast<std::streamsize>(size));
+            m_bytes += size;
+        }
+    }
+}
+
+GeneratedTree::~GeneratedTree()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
 }

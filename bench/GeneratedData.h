@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,25 @@ std::vector<char> MakeRandomBytes(size_t size, uint64_t seed);
 // of them start a domain that fails, a few a valid address from `pool`.
 std::vector<char> MakeDenseAtSigns(size_t size, const std::vector<std::string>& pool,
                                    uint64_t seed);
+
+// A tree of `folders` folders of `filesPerFolder` files each, written under
+// the temporary folder in a folder of a random name (so two runs never share
+// it) and removed with its contents when the object goes. File n of a folder
+// is a slice of texts[n % texts.size()], of minSize to minSize + extraSize
+// bytes.
+class GeneratedTree {
+public:
+    GeneratedTree(const std::string& name, int folders, int filesPerFolder,
+                  const std::vector<const std::vector<char>*>& texts, size_t minSize,
+                  uint32_t extraSize, uint64_t seed);
+    ~GeneratedTree();
+    GeneratedTree(const GeneratedTree&) = delete;
+    GeneratedTree& operator=(const GeneratedTree&) = delete;
+
+    std::string Root() const { return m_root.string(); }
+    size_t Bytes() const { return m_bytes; }
+
+private:
+    std::filesystem::path m_root;
+    size_t m_bytes = 0;
+};

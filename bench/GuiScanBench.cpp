@@ -11,9 +11,6 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,42 +20,13 @@ const int kFolders = 50;
 const int kFilesPerFolder = 100;
 const int kFiles = kFolders * kFilesPerFolder;
 
-// Written on first use in a folder of a random name, removed at the end.
-class GeneratedTree {
-public:
-    GeneratedTree()
-        : root_(std::filesystem::temp_directory_path()
-                / ("trawlix-gui-bench-" + std::to_string(std::random_device()())))
-    {
-        const std::vector<std::string> pool = MakeAddresses(500, 21);
-        const std::vector<char> text = MakeTextLike(1 << 20, pool, 512, 22);
-        BenchRng rng(23);
-        for (int folder = 0; folder < kFolders; ++folder) {
-            const std::filesystem::path path = root_ / ("folder" + std::to_string(folder));
-            std::filesystem::create_directories(path);
-            for (int file = 0; file < kFilesPerFolder; ++file) {
-                const size_t size = 256 + rng.Below(2 * 1024);
-                const size_t offset = rng.Below(static_cast<uint32_t>(text.size() - size));
-                std::ofstream(path / ("file" + std::to_string(file) + ".txt"), std::ios::binary)
-                    .write(text.data() + offset, static_cast<std::streamsize>(size));
-            }
-        }
-    }
-    ~GeneratedTree()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-    std::string Root() const { return root_.string(); }
-
-private:
-    std::filesystem::path root_;
-};
-
 const GeneratedTree& Tree()
 {
-    static const GeneratedTree tree;
+    static const GeneratedTree tree = [] {
+        const std::vector<char> text = MakeTextLike(1 << 20, MakeAddresses(500, 21), 512, 22);
+        return GeneratedTree("trawlix-gui-bench", kFolders, kFilesPerFolder, {&text}, 256,
+                             2 * 1024 - 1, 23);
+    }();
     return tree;
 }
 

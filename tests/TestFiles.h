@@ -1,11 +1,14 @@
 // Scratch folders and file helpers shared by the engine's tests.
 #pragma once
 
+#include "EmailExtractor.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
@@ -50,8 +53,6 @@ inline std::string ReadBytes(const std::string& path)
 }
 
 // The list as one vector, in list order.
-#include "EmailExtractor.h"
-#include <vector>
 inline std::vector<std::string> Addresses(const CEmailExtractor& list)
 {
     return std::vector<std::string>(list.m_emails, list.m_emails + list.m_emailCount);

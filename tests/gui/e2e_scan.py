@@ -12,8 +12,6 @@ import time
 import unittest
 from pathlib import Path
 
-from Xlib import X
-
 from e2e_start_close import Screen, write_png
 
 PROGRAM = OUTPUT = None
@@ -108,19 +106,13 @@ class Trawlix:
     def wait_for_window(self, title, present=True, timeout=WAIT):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            window = self.shown_window(title)
+            window = self.screen.shown_window(self.process.pid, title)
             if (window is not None) == present:
                 return window
             if self.process.poll() is not None:
                 raise AssertionError(f"Trawlix ended with {self.process.returncode}")
             time.sleep(0.05)
         raise AssertionError(f"window {title!r} {'never showed' if present else 'stayed'}")
-
-    def shown_window(self, title):
-        for window in self.screen.windows_of(self.process.pid):
-            if window.get_attributes().map_state == X.IsViewable and self.screen.title(window).startswith(title):
-                return window
-        return None
 
     def click(self, position):
         point = self.screen.root.translate_coords(self.window, *position)
@@ -281,7 +273,7 @@ class ScanAsAUser(unittest.TestCase):
         program.start_scan_and_wait(0.2)
         program.close()
         time.sleep(0.3)
-        self.assertIsNotNone(program.shown_window("Trawlix - "))
+        self.assertIsNotNone(program.screen.shown_window(program.process.pid, "Trawlix - "))
         program.click(SELECT_FOLDER)
         program.wait_for_window("Choose a directory")
         time.sleep(0.5)

@@ -65,9 +65,11 @@ class Screen:
         prop = window.get_full_property(self.atoms["_NET_WM_NAME"], self.atoms["UTF8_STRING"])
         return prop.value.decode("utf-8") if prop else ""
 
-    def shown_window(self, pid):
+    def shown_window(self, pid, title_prefix=""):
+        """The process's first shown window with a title that begins so."""
         for window in self.windows_of(pid):
-            if window.get_attributes().map_state == X.IsViewable and self.title(window):
+            title = self.title(window)
+            if window.get_attributes().map_state == X.IsViewable and title and title.startswith(title_prefix):
                 return window
         return None
 
