@@ -1,36 +1,52 @@
-// SearchFile over what only POSIX has: FIFOs, sockets and symbolic links,
-// and the stand-in's record of live views over many scans.
+// SearchFile and Save over what only POSIX has: FIFOs, devices, sockets and
+// symbolic links, and the stand-in's record of live views over many scans.
 #include "EmailExtractor.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <set>
+#include <signal.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using std::string;
 
-// A scan that blocks in open() would hang the whole run: a writer opened
-// after the timeout releases it.
+// A call that blocks in open() on a FIFO would hang the whole run: after
+// the timeout the FIFO is opened for both ends, which releases any opener,
+// until the call is over.
+int RunWithoutBlocking(const string& fifo, const std::function<int()>& call)
+{
+    auto result = std::async(std::launch::async, call);
+    int releaser = -1;
+    if (result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "blocked on " << fifo;
+        releaser = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    }
+    const int value = result.get();
+    if (releaser >= 0)
+        close(releaser);
+    return value;
+}
+
 int ScanWithoutBlocking(CEmailExtractor& list, const string& path)
 {
-    auto scan = std::async(std::launch::async, [&] { return list.SearchFile(path.c_str()); });
-    if (scan.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-        ADD_FAILURE() << "SearchFile blocked";
-        int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            close(writer);
-    }
-    return scan.get();
+    return RunWithoutBlocking(path, [&] { return list.SearchFile(path.c_str()); });
 }
 
 struct Socket {
@@ -40,6 +56,115 @@ struct Socket {
         if (fd >= 0)
             close(fd);
     }
+};
+
+void ListenAt(const string& path, Socket& socket)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    socket.fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(socket.fd, 1), 0);
+}
+
+// A character device that nothing else opens: the null device's numbers
+// under a name of the test's own. Needs the right to make devices, which
+// root has.
+void MakeDevice(const string& path)
+{
+    ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << strerror(errno);
+}
+
+// The names of the folder's entries that anything opened while the action
+// ran; opening through a link names the link's target.
+std::set<string> OpenedDuring(const TempDir& dir, const std::function<void()>& action)
+{
+    std::set<string> names;
+    int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(events, 0);
+    EXPECT_GE(inotify_add_watch(events, dir.path().c_str(), IN_OPEN), 0);
+    action();
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length;
+    while ((length = read(events, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < length;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0)
+                names.insert(event->name);
+            at += ssize_t(sizeof *event + event->len);
+        }
+    }
+    close(events);
+    return names;
+}
+
+// A program that feeds a FIFO and waits in open() for its reader; once
+// released it writes one byte.
+class WaitingWriter {
+public:
+    explicit WaitingWriter(const string& fifo) : fifo_(fifo), thread_([this] { Write(); })
+    {
+        // Blocked once it sleeps: after naming itself it does nothing but open.
+        while (tid_ == 0 || State() != 'S')
+            std::this_thread::yield();
+    }
+    ~WaitingWriter()
+    {
+        if (!thread_.joinable())
+            return;
+        int releaser = open(fifo_.c_str(), O_RDWR | O_NONBLOCK);
+        thread_.join();
+        if (releaser >= 0)
+            close(releaser);
+    }
+    WaitingWriter(const WaitingWriter&) = delete;
+    WaitingWriter& operator=(const WaitingWriter&) = delete;
+
+    bool Released() const { return released_; }
+
+    // Opens the FIFO as the reader the writer waits for: what it wrote.
+    string Meet()
+    {
+        int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+        thread_.join();
+        char byte = 0;
+        const bool read1 = reader >= 0 && read(reader, &byte, 1) == 1;
+        if (reader >= 0)
+            close(reader);
+        return read1 ? string(1, byte) : string();
+    }
+
+private:
+    void Write()
+    {
+        // A reader gone before the write must give EPIPE, not end the tests.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        tid_ = gettid();
+        int fd = open(fifo_.c_str(), O_WRONLY);
+        released_ = true;
+        if (fd >= 0) {
+            if (write(fd, "w", 1) != 1)
+                perror("writer");
+            close(fd);
+        }
+    }
+
+    char State() const
+    {
+        const string stat = ReadBytes("/proc/self/task/" + std::to_string(tid_) + "/stat");
+        const size_t name = stat.rfind(')');
+        return name != string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
+    }
+
+    string fifo_;
+    std::atomic<pid_t> tid_{0};
+    std::atomic<bool> released_{false};
+    std::thread thread_;
 };
 
 struct Case {
@@ -59,13 +184,7 @@ const Case kCases[] = {
     {"socket",
      [](const TempDir& dir, Socket& socket) {
          string path = dir / "socket";
-         sockaddr_un address = {};
-         address.sun_family = AF_UNIX;
-         EXPECT_LT(path.size(), sizeof address.sun_path);
-         strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-         socket.fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         EXPECT_EQ(bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-         EXPECT_EQ(listen(socket.fd, 1), 0);
+         ListenAt(path, socket);
          return path;
      },
      0},
@@ -97,6 +216,60 @@ TEST(StandinFileScan, OnlyRegularFilesAreScanned)
         EXPECT_EQ(ScanWithoutBlocking(list, path), c.result);
         EXPECT_EQ(list.m_emailCount, c.result);
     }
+}
+
+TEST(StandinFileScan, WalkOpensNothingButTheRegularFiles)
+{
+    TempDir dir;
+    WriteBytes(dir / "file", "found@ab.cd");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("fifo", (dir / "link to fifo").c_str()), 0);
+    MakeDevice(dir / "device");
+    Socket socket;
+    ListenAt(dir / "socket", socket);
+    WaitingWriter writer(dir / "fifo");
+
+    CEmailExtractor list;
+    int found = -1;
+    const std::set<string> opened = OpenedDuring(dir, [&] {
+        found = RunWithoutBlocking(dir / "fifo", [&] {
+            return list.SearchFolder(dir.path().c_str(), false, nullptr);
+        });
+    });
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(opened, std::set<string>{"file"});
+    EXPECT_FALSE(writer.Released());
+    // Its reader, when it comes, gets what it writes.
+    EXPECT_EQ(writer.Meet(), "w");
+}
+
+TEST(StandinFileSave, WritesNothingWhereNoRegularFileCouldBe)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "unread fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "read fifo").c_str(), 0600), 0);
+    MakeDevice(dir / "device");
+    fs::create_directory(dir / "folder");
+    int reader = open((dir / "read fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    CEmailExtractor list;
+    ASSERT_TRUE(list.Add("one@ab.cd", 9));
+    for (const char* name : {"unread fifo", "read fifo", "device", "folder"}) {
+        SCOPED_TRACE(name);
+        const string path = dir / name;
+        int result = -1;
+        const std::set<string> opened = OpenedDuring(dir, [&] {
+            result = RunWithoutBlocking(path, [&] { return list.Save(path.c_str(), ";"); });
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(opened, std::set<string>{});
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(dir / "unread fifo"));
+    EXPECT_TRUE(fs::is_character_file(dir / "device"));
 }
 
 TEST(StandinFileScan, EveryViewIsForgottenWhenUnmapped)

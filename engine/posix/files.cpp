@@ -18,15 +18,24 @@ static HANDLE WrapDescriptor(StandinHandle::Kind kind, int fd, uint64_t size)
     return handle;
 }
 
-// Only regular files open for reading: a FIFO or device must neither block
-// nor be read, so the type is checked on the descriptor opened non-blocking.
-static int OpenForReading(const char* name)
+// Opens the path only when it names a regular file, links followed. Opening
+// alone can act: it releases a FIFO's waiting writer, who then meets a
+// closed pipe, and some devices start, rewind or hang up when opened; so the
+// type is looked at first. The descriptor must then be that same file, so a
+// swap in between is refused too, and it is opened non-blocking in case
+// what was swapped in is a FIFO. Creating is allowed only where nothing is.
+static int OpenRegularFile(const char* name, int flags)
 {
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat before;
+    const bool existed = stat(name, &before) == 0;
+    if (existed ? !S_ISREG(before.st_mode) : (errno != ENOENT || !(flags & O_CREAT)))
+        return -1;
+    int fd = open(name, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+        || (existed && (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino))) {
         close(fd);
         return -1;
     }
@@ -40,9 +49,9 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*shareMode*/,
         return INVALID_HANDLE_VALUE;
     int fd = -1;
     if (access == GENERIC_READ && disposition == OPEN_EXISTING)
-        fd = OpenForReading(name);
+        fd = OpenRegularFile(name, O_RDONLY);
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
-        fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
     HANDLE handle = WrapDescriptor(StandinHandle::File, fd, 0);
