@@ -2,6 +2,7 @@
 // vanished read as zeros, and a bus error that is not ours still goes to
 // whoever handled it before.
 #include "EmailExtractor.h"
+#include "OwnBusError.h"
 #include "TestFiles.h"
 #include "win32_standin.h"
 
@@ -13,7 +14,6 @@
 #include <signal.h>
 #include <string>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -115,12 +115,9 @@ enum class Previous { Default, InfoHandler, PlainHandler };
 
 // Runs in a child: the host's own handling first, then a scan (which puts
 // the engine's handler on top), then a bus error in a mapping of the
-// host's own. Memory files leave nothing behind in a process that dies.
+// host's own.
 void FaultOutsideAnyView(Previous previous)
 {
-    const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-
     struct sigaction host = {};
     sigemptyset(&host.sa_mask);
     if (previous == Previous::InfoHandler) {
@@ -138,16 +135,7 @@ void FaultOutsideAnyView(Previous previous)
     CEmailExtractor list;
     if (list.SearchFile(("/proc/self/fd/" + std::to_string(scanned)).c_str()) != 1)
         _exit(2);
-
-    const long page = sysconf(_SC_PAGESIZE);
-    int own = memfd_create("own", 0);
-    if (ftruncate(own, page) != 0)
-        _exit(3);
-    volatile const char* mapped = static_cast<const char*>(
-        mmap(nullptr, size_t(page), PROT_READ, MAP_SHARED, own, 0));
-    if (ftruncate(own, 0) != 0)
-        _exit(4);
-    (void)mapped[0];
+    ReadPastTheEndOfAShrunkMapping();
     _exit(5);
 }
 
