@@ -2,6 +2,7 @@
 // then, when recursive, every subfolder depth first; and the two walks built
 // on it, counting and scanning.
 #include "EmailExtractor.h"
+#include "FolderEntries.h"
 #include "platform.h"
 
 #include <string.h>
@@ -123,10 +124,9 @@ int CEmailExtractor::ParseFolder(const char* folder, bool recursive, const char*
     if (!folders.IsOpen())
         return sum;
     do {
-        // A link or junction to a folder is not entered, so no link loop can
-        // multiply the walk; links to files are visited like files.
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        // No link loop can multiply the walk; links to files are visited
+        // like files.
+        if (!IsFolderToEnter(entry.dwFileAttributes, entry.dwReserved0)
             || IsDotOrDotDot(entry.cFileName)
             || !AppendAfterPrefix(path, prefixLength, entry.cFileName, strlen(entry.cFileName)))
             continue;

@@ -1,7 +1,8 @@
 // The folder walk over temporary trees: tokens of the filter, what is visited
-// and in which order, the path limit, re-entry and exceptions from the
-// callback, and scanning the visited files.
+// and in which order, which folder entries are entered, the path limit,
+// re-entry and exceptions from the callback, and scanning the visited files.
 #include "EmailExtractor.h"
+#include "FolderEntries.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,33 @@ TEST(FolderWalk, VisitsFilesOnlyAndEntersEveryFolderButDotAndDotDot)
         SCOPED_TRACE(c.recursive ? "recursive" : "not recursive");
         EXPECT_EQ(Sorted(Walk(root, c.recursive, c.filter)), Sorted(AllUnder(root, c.visited)));
     }
+}
+
+TEST(FolderWalk, EntersFoldersButNotTheReparsePointsThatNameAnotherPlace)
+{
+    const DWORD folder = FILE_ATTRIBUTE_DIRECTORY;
+    const DWORD reparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    struct Case {
+        const char* name;
+        DWORD attributes;
+        DWORD reparseTag;
+        bool entered;
+    };
+    const Case cases[] = {
+        {"folder", folder, 0, true},
+        {"folder with a stray tag", folder, IO_REPARSE_TAG_SYMLINK, true},
+        {"symbolic link to a folder", folder | reparse, IO_REPARSE_TAG_SYMLINK, false},
+        {"junction or mount point", folder | reparse, 0xA0000003, false},
+        {"any tag with the name-surrogate bit", folder | reparse, 0x20000000, false},
+        {"cloud-synced folder root", folder | reparse, 0x9000701A, true},
+        {"cloud-synced folder", folder | reparse, 0x9000001A, true},
+        {"other reparse point", folder | reparse, 0x80000017, true},
+        {"file", FILE_ATTRIBUTE_NORMAL, 0, false},
+        {"symbolic link to a file", reparse, IO_REPARSE_TAG_SYMLINK, false},
+        {"cloud-synced file", reparse, 0x9000001A, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFolderToEnter(c.attributes, c.reparseTag), c.entered) << c.name;
 }
 
 TEST(FolderWalk, FilesComeTokenByTokenThenEachSubfolderWhole)

@@ -1,5 +1,5 @@
-// The stand-in's folder listing on this platform: its wildcard rules, order
-// and attributes; and the walk over it: links, long patterns, descriptors,
+// The stand-in's folder listing on this platform: its wildcard rules, order,
+// attributes and reparse tags; and the walk over it: links, long patterns, descriptors,
 // and a model of its visits over random trees.
 #include "EmailExtractor.h"
 #include "TestFiles.h"
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -70,24 +71,41 @@ TEST(StandinWildcard, ManyWildcardsDoNotBlowUp)
     EXPECT_TRUE(NameMatchesPattern(name.c_str(), std::string(300, '?').c_str()));
 }
 
-// The names and attributes that one listing gives, in its order.
-std::vector<std::pair<std::string, DWORD>> List(const std::string& pattern)
+// What a listing tells of an entry: its attributes and reparse tag.
+struct Kind {
+    DWORD attributes;
+    DWORD reparseTag;
+    bool operator==(const Kind& other) const
+    {
+        return attributes == other.attributes && reparseTag == other.reparseTag;
+    }
+};
+
+void PrintTo(const Kind& kind, std::ostream* out)
 {
-    std::vector<std::pair<std::string, DWORD>> entries;
+    *out << std::hex << "{0x" << kind.attributes << ", 0x" << kind.reparseTag << "}";
+}
+
+// The names and kinds that one listing gives, in its order.
+std::vector<std::pair<std::string, Kind>> List(const std::string& pattern)
+{
+    std::vector<std::pair<std::string, Kind>> entries;
     WIN32_FIND_DATAA record;
     HANDLE find = FindFirstFileA(pattern.c_str(), &record);
     if (find == INVALID_HANDLE_VALUE)
         return entries;
     do {
         EXPECT_STREQ(record.cAlternateFileName, "");
-        entries.emplace_back(record.cFileName, record.dwFileAttributes);
+        const DWORD tag = (record.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            ? record.dwReserved0 : 0;
+        entries.emplace_back(record.cFileName, Kind{record.dwFileAttributes, tag});
     } while (FindNextFileA(find, &record));
     EXPECT_FALSE(FindNextFileA(find, &record));
     EXPECT_TRUE(FindClose(find));
     return entries;
 }
 
-Names NamesOf(const std::vector<std::pair<std::string, DWORD>>& entries)
+Names NamesOf(const std::vector<std::pair<std::string, Kind>>& entries)
 {
     Names names;
     for (const auto& entry : entries)
@@ -118,17 +136,18 @@ TEST(StandinFind, ListsInReaddirOrderWithTheFolderAndLinkAttributes)
 
     const auto entries = List(root + "/*");
     EXPECT_EQ(NamesOf(entries), ReaddirOrder(root));
-    const std::map<std::string, DWORD> expected = {
-        {".", FILE_ATTRIBUTE_DIRECTORY},
-        {"..", FILE_ATTRIBUTE_DIRECTORY},
-        {"a.txt", FILE_ATTRIBUTE_NORMAL},
-        {".hidden", FILE_ATTRIBUTE_NORMAL},
-        {"sub", FILE_ATTRIBUTE_DIRECTORY},
-        {"filelink", FILE_ATTRIBUTE_REPARSE_POINT},
-        {"dirlink", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
-        {"broken", FILE_ATTRIBUTE_REPARSE_POINT},
+    const DWORD link = FILE_ATTRIBUTE_REPARSE_POINT;
+    const std::map<std::string, Kind> expected = {
+        {".", {FILE_ATTRIBUTE_DIRECTORY, 0}},
+        {"..", {FILE_ATTRIBUTE_DIRECTORY, 0}},
+        {"a.txt", {FILE_ATTRIBUTE_NORMAL, 0}},
+        {".hidden", {FILE_ATTRIBUTE_NORMAL, 0}},
+        {"sub", {FILE_ATTRIBUTE_DIRECTORY, 0}},
+        {"filelink", {link, IO_REPARSE_TAG_SYMLINK}},
+        {"dirlink", {FILE_ATTRIBUTE_DIRECTORY | link, IO_REPARSE_TAG_SYMLINK}},
+        {"broken", {link, IO_REPARSE_TAG_SYMLINK}},
     };
-    const std::map<std::string, DWORD> listed(entries.begin(), entries.end());
+    const std::map<std::string, Kind> listed(entries.begin(), entries.end());
     EXPECT_EQ(listed, expected);
 }
 

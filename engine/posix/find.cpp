@@ -59,6 +59,9 @@ bool NextMatch(Listing& listing, LPWIN32_FIND_DATAA record)
             || !NameMatchesPattern(entry->d_name, listing.pattern.get()))
             continue;
         record->dwFileAttributes = AttributesOf(listing.folder, entry);
+        // Links are the only reparse points here.
+        record->dwReserved0 = (record->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            ? IO_REPARSE_TAG_SYMLINK : 0;
         memcpy(record->cFileName, entry->d_name, length + 1);
         record->cAlternateFileName[0] = '\0';
         return true;

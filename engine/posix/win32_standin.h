@@ -28,16 +28,25 @@ typedef struct _OVERLAPPED* LPOVERLAPPED;
 #define FILE_ATTRIBUTE_NORMAL 0x80u
 #define FILE_ATTRIBUTE_REPARSE_POINT 0x400u
 #define FILE_FLAG_NO_BUFFERING 0x20000000u
+#define IO_REPARSE_TAG_SYMLINK 0xA000000Cu
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 #define PAGE_READONLY 0x02u
 #define FILE_MAP_READ 0x04u
 
+// Windows' record also holds times and sizes, and a second reserved word.
 typedef struct _WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
+    DWORD dwReserved0; // the reparse tag, when the attributes show one
     char cFileName[MAX_PATH];
     char cAlternateFileName[14];
 } WIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+
+// A tag of a reparse point that names another place (a link, a junction).
+inline BOOL IsReparseTagNameSurrogate(DWORD tag)
+{
+    return (tag & 0x20000000u) != 0;
+}
 
 // Compares at most count bytes, folding only the ASCII letters; stops where
 // both strings end. Unlike strncasecmp it ignores the locale.
