@@ -23,12 +23,20 @@ std::vector<Case> Cases()
 {
     const string stream = Stream(Deflate("in@ab.cd"));
     const std::vector<string> raw = {"raw@ab.cd"};
+    // The POSIX stand-in copies a view of up to 128 KiB and maps a larger one.
+    const size_t limit = size_t(128) << 10;
+    const string last = "raw@ab.cd";
     return {
         {"empty", "", {}},
         {"one byte", "%", {}},
         {"first three bytes of the signature", "%PD", {}},
         {"text", "mail raw@ab.cd", raw},
         {"address past the first pages", string(70001, ' ') + "raw@ab.cd", raw},
+        {"128 KiB ending in an address", string(limit - last.size(), ' ') + last, raw},
+        {"128 KiB and a byte ending in an address", string(limit + 1 - last.size(), ' ') + last,
+         raw},
+        {"PDF of 128 KiB and a byte", "%PDF-1.4 raw@ab.cd\n" + stream + string(limit, '\n'),
+         {"in@ab.cd"}},
         {"signature alone", "%PDF", {}},
         {"PDF without streams", "%PDF-1.4 raw@ab.cd\n", {}},
         {"PDF with a stream", "%PDF-1.4 raw@ab.cd\n" + stream + "\n", {"in@ab.cd"}},

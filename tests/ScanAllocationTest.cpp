@@ -4,6 +4,7 @@
 #include "EmailExtractor.h"
 #include "PdfTestFiles.h"
 #include "TestFiles.h"
+#include "views.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,9 @@ bool IsMapped(const string& path)
 // array), so the third fails on the second address.
 const int kSecondAddress = 3;
 
-// What the scan reads; the output buffers and zlib states of the PDF scan
-// are plain heap blocks, which the sanitizer build's leak check accounts for.
+// What the scan reads. The copied views of small files, and the output
+// buffers and zlib states of the PDF scan, are plain heap blocks, which the
+// sanitizer build's leak check accounts for.
 struct File {
     const char* name;
     string bytes;
@@ -46,6 +48,7 @@ std::vector<File> Files()
 {
     return {
         {"raw", "first@ab.cd second@ab.cd"},
+        {"raw and mapped", string(kLargestCopiedView, ' ') + "first@ab.cd second@ab.cd"},
         {"PDF", Pdf(Stream(Deflate("first@ab.cd second@ab.cd")))},
     };
 }

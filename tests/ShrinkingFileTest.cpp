@@ -1,9 +1,11 @@
 // A file that shrinks while it is mapped: the scan survives, the bytes that
-// vanished read as zeros, and a bus error that is not ours still goes to
-// whoever handled it before.
+// vanished read as zeros in a copied view as in a mapped one, a file that
+// grows adds nothing to its view, and a bus error that is not ours still
+// goes to whoever handled it before.
 #include "EmailExtractor.h"
 #include "OwnBusError.h"
 #include "TestFiles.h"
+#include "views.h"
 #include "win32_standin.h"
 
 #include <gtest/gtest.h>
@@ -80,27 +82,48 @@ TEST(ShrinkingFile, ScanSurvivesATruncationDuringIt)
     EXPECT_GT(landed, 0);
 }
 
-TEST(ShrinkingFile, ViewCoversTheSizeReportedBeforeAShrink)
+TEST(ShrinkingFile, ViewCoversTheSizeReportedBeforeTheFileChanged)
 {
     TempDir dir;
     const string path = dir / "file";
-    WriteBytes(path, string(3 * 4096 + 100, 'a'));
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_NO_BUFFERING, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD high = 0;
-    const DWORD size = GetFileSize(file, &high);
-    ASSERT_EQ(truncate(path.c_str(), 10), 0);
+    struct Case {
+        size_t size;
+        off_t changedSize;
+    };
+    const size_t pages = 3 * 4096 + 100;
+    const Case cases[] = {
+        {pages, 10},
+        {pages, off_t(pages) + 5000},
+        {kLargestCopiedView, 10},
+        {kLargestCopiedView, off_t(kLargestCopiedView) + 1},
+        {kLargestCopiedView + 1, 10},
+        {kLargestCopiedView + 1, off_t(kLargestCopiedView) + 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, then " + std::to_string(c.changedSize));
+        WriteBytes(path, string(c.size, 'a'));
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD high = 1;
+        EXPECT_EQ(GetFileSize(file, &high), c.size);
+        EXPECT_EQ(high, 0u);
+        ASSERT_EQ(truncate(path.c_str(), c.changedSize), 0);
+        EXPECT_EQ(GetFileSize(file, &high), c.size);
 
-    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    ASSERT_NE(mapping, nullptr);
-    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view[9], 'a');
-    EXPECT_EQ(view[size - 1], '\0');
-    EXPECT_TRUE(UnmapViewOfFile(view));
-    EXPECT_TRUE(CloseHandle(mapping));
-    EXPECT_TRUE(CloseHandle(file));
+        HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        ASSERT_NE(mapping, nullptr);
+        const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(IsMapped(path), c.size > kLargestCopiedView);
+        EXPECT_EQ(view[9], 'a');
+        // Growing adds bytes past the view only.
+        EXPECT_EQ(view[c.size - 1], off_t(c.size) <= c.changedSize ? 'a' : '\0');
+        EXPECT_TRUE(UnmapViewOfFile(view));
+        EXPECT_FALSE(IsMapped(path));
+        EXPECT_TRUE(CloseHandle(mapping));
+        EXPECT_TRUE(CloseHandle(file));
+    }
 }
 
 // ---- Faults that are not ours

@@ -1,7 +1,10 @@
 // SearchFile and Save over what only POSIX has: FIFOs, devices, sockets and
 // symbolic links, and the stand-in's record of live views over many scans.
 #include "EmailExtractor.h"
+#include "PdfTestFiles.h"
 #include "TestFiles.h"
+#include "views.h"
+#include "win32_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +14,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <set>
 #include <signal.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -274,14 +279,99 @@ TEST(StandinFileSave, WritesNothingWhereNoRegularFileCouldBe)
 
 TEST(StandinFileScan, EveryViewIsForgottenWhenUnmapped)
 {
-    // Far more scans than the stand-in can hold live views.
+    // Far more scans than the stand-in can hold live views of either kind.
     TempDir dir;
-    const string path = dir / "file";
-    WriteBytes(path, "again@ab.cd");
+    const string small = dir / "small", large = dir / "large";
+    WriteBytes(small, "again@ab.cd");
+    WriteBytes(large, string(kLargestCopiedView, ' ') + "again@ab.cd");
     CEmailExtractor list;
     for (int i = 0; i < 1000; ++i) {
-        list.Empty();
-        ASSERT_EQ(list.SearchFile(path.c_str()), 1) << "scan " << i;
+        for (const string& path : {small, large}) {
+            list.Empty();
+            ASSERT_EQ(list.SearchFile(path.c_str()), 1) << path << ", scan " << i;
+        }
+    }
+}
+
+size_t OpenDescriptors()
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                             fs::directory_iterator()));
+}
+
+TEST(StandinFileHandles, CloseInEitherOrderAndViewsOutliveThem)
+{
+    TempDir dir;
+    for (const size_t size : {size_t(100), kLargestCopiedView, kLargestCopiedView + 1}) {
+        for (const bool fileFirst : {true, false}) {
+            SCOPED_TRACE(std::to_string(size) + (fileFirst ? " bytes, file" : " bytes, mapping")
+                         + " closed first");
+            const string path = dir / "file";
+            WriteBytes(path, string(size - 1, 'x') + "y");
+            const size_t before = OpenDescriptors();
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+            ASSERT_NE(mapping, nullptr);
+            const char* view = static_cast<const char*>(
+                MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(CloseHandle(fileFirst ? file : mapping));
+            EXPECT_EQ(OpenDescriptors(), before + 1);
+            EXPECT_TRUE(CloseHandle(fileFirst ? mapping : file));
+            EXPECT_EQ(OpenDescriptors(), before);
+            EXPECT_EQ(view[0], 'x');
+            EXPECT_EQ(view[size - 1], 'y');
+            EXPECT_TRUE(UnmapViewOfFile(view));
+            EXPECT_FALSE(UnmapViewOfFile(view));
+        }
+    }
+}
+
+TEST(StandinFileHandles, SizeIsTheOpenedFilesPlusWhatWasWritten)
+{
+    TempDir dir;
+    const string path = dir / "file";
+    WriteBytes(path, "twelve bytes");
+    DWORD high = 1;
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(reader, &high), 12u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_TRUE(CloseHandle(reader));
+
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(writer, &high), 0u);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(writer, "five!", 5, &written, nullptr));
+    EXPECT_EQ(GetFileSize(writer, &high), 5u);
+    EXPECT_TRUE(CloseHandle(writer));
+    EXPECT_EQ(ReadBytes(path), "five!");
+}
+
+// A small file's view is a copy in writable memory, so only read-only
+// memory shows a scan that writes to the bytes it scans.
+TEST(StandinFileScan, ScansOnlyReadTheirBytes)
+{
+    const string pdf = "%PDF-1.4\n" + Stream(Deflate("in@ab.cd")) + "\n";
+    for (const string& bytes : {string("mail raw@ab.cd and more@ab.cd"), pdf}) {
+        SCOPED_TRACE(bytes);
+        const size_t length = bytes.size();
+        void* memory = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                            -1, 0);
+        ASSERT_NE(memory, MAP_FAILED);
+        memcpy(memory, bytes.data(), length);
+        ASSERT_EQ(mprotect(memory, length, PROT_READ), 0);
+        CEmailExtractor list;
+        char* readOnly = static_cast<char*>(memory);
+        EXPECT_GT(bytes[0] == '%' ? list.SearchPDFBuffer(readOnly, unsigned(length))
+                                  : list.SearchBuffer(readOnly, unsigned(length)),
+                  0);
+        munmap(memory, length);
     }
 }
 

@@ -56,6 +56,12 @@ TEST(StandinWildcard, MatchesNamesByTheListingsRules)
             EXPECT_TRUE(NameMatchesPattern(name.c_str(), c.pattern)) << name;
         for (const std::string& name : c.mismatches)
             EXPECT_FALSE(NameMatchesPattern(name.c_str(), c.pattern)) << name;
+        // Listings by these patterns skip the matching.
+        const bool everyName = c.pattern == std::string("*") || c.pattern == std::string("*.*");
+        EXPECT_EQ(PatternMatchesEveryName(c.pattern), everyName);
+        if (everyName) {
+            EXPECT_EQ(c.mismatches, Names{});
+        }
     }
 }
 

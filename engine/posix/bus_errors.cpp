@@ -47,7 +47,7 @@ void OnBusError(int signal, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
     const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
-    const uintptr_t viewEnd = info->si_code == BUS_ADRERR ? LiveViewEnd(address) : 0;
+    const uintptr_t viewEnd = info->si_code == BUS_ADRERR ? g_mappedViews.EndOf(address) : 0;
     if (viewEnd != 0) {
         const uintptr_t page = address & ~(g_pageSize - 1);
         void* zeros = mmap(reinterpret_cast<void*>(page), viewEnd - page, PROT_READ,

@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static HANDLE WrapDescriptor(StandinHandle::Kind kind, int fd, uint64_t size)
+static HANDLE WrapDescriptor(int fd, uint64_t size)
 {
-    StandinHandle* handle = new (std::nothrow) StandinHandle{kind, fd, size};
+    StandinHandle* handle = new (std::nothrow)
+        StandinHandle{StandinHandle::File, fd, nullptr, size, {1}};
     if (!handle) {
         close(fd);
         return nullptr;
@@ -24,7 +25,7 @@ static HANDLE WrapDescriptor(StandinHandle::Kind kind, int fd, uint64_t size)
 // type is looked at first. The descriptor must then be that same file, so a
 // swap in between is refused too, and it is opened non-blocking in case
 // what was swapped in is a FIFO. Creating is allowed only where nothing is.
-static int OpenRegularFile(const char* name, int flags)
+static int OpenRegularFile(const char* name, int flags, struct stat& opened)
 {
     struct stat before;
     const bool existed = stat(name, &before) == 0;
@@ -33,7 +34,6 @@ static int OpenRegularFile(const char* name, int flags)
     int fd = open(name, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return -1;
-    struct stat opened;
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
         || (existed && (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino))) {
         close(fd);
@@ -48,13 +48,14 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*shareMode*/,
     if (!name)
         return INVALID_HANDLE_VALUE;
     int fd = -1;
+    struct stat opened;
     if (access == GENERIC_READ && disposition == OPEN_EXISTING)
-        fd = OpenRegularFile(name, O_RDONLY);
+        fd = OpenRegularFile(name, O_RDONLY, opened);
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
-        fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC);
+        fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC, opened);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    HANDLE handle = WrapDescriptor(StandinHandle::File, fd, 0);
+    HANDLE handle = WrapDescriptor(fd, static_cast<uint64_t>(opened.st_size));
     return handle ? handle : INVALID_HANDLE_VALUE;
 }
 
@@ -64,7 +65,10 @@ BOOL WriteFile(HANDLE file, LPCVOID data, DWORD length, LPDWORD written, LPOVERL
         *written = 0;
     if (!file || file == INVALID_HANDLE_VALUE)
         return FALSE;
-    int fd = static_cast<StandinHandle*>(file)->fd;
+    StandinHandle* standin = static_cast<StandinHandle*>(file);
+    if (standin->kind != StandinHandle::File)
+        return FALSE;
+    const int fd = standin->fd;
     const char* bytes = static_cast<const char*>(data);
     DWORD done = 0;
     while (done < length) {
@@ -75,6 +79,8 @@ BOOL WriteFile(HANDLE file, LPCVOID data, DWORD length, LPDWORD written, LPOVERL
             break;
         done += static_cast<DWORD>(n);
     }
+    // Files open for writing are new and written from their start on.
+    standin->size += done;
     if (written)
         *written = done;
     return done == length;
@@ -82,28 +88,30 @@ BOOL WriteFile(HANDLE file, LPCVOID data, DWORD length, LPDWORD written, LPOVERL
 
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh)
 {
-    struct stat info;
-    if (!file || file == INVALID_HANDLE_VALUE
-        || fstat(static_cast<StandinHandle*>(file)->fd, &info) != 0) {
+    StandinHandle* standin = static_cast<StandinHandle*>(file);
+    if (!file || file == INVALID_HANDLE_VALUE || standin->kind != StandinHandle::File) {
         if (sizeHigh)
             *sizeHigh = 0;
         return INVALID_FILE_SIZE;
     }
-    uint64_t size = static_cast<uint64_t>(info.st_size);
-    StandinHandle* standin = static_cast<StandinHandle*>(file);
-    if (standin->kind == StandinHandle::File)
-        standin->size = size;
     if (sizeHigh)
-        *sizeHigh = static_cast<DWORD>(size >> 32);
-    return static_cast<DWORD>(size);
+        *sizeHigh = static_cast<DWORD>(standin->size >> 32);
+    return static_cast<DWORD>(standin->size);
+}
+
+bool ReleaseHandle(StandinHandle* handle)
+{
+    if (handle->users.fetch_sub(1) > 1)
+        return true;
+    const bool closed = handle->kind == StandinHandle::File ? close(handle->fd) == 0
+                                                            : ReleaseHandle(handle->source);
+    delete handle;
+    return closed;
 }
 
 BOOL CloseHandle(HANDLE handle)
 {
     if (!handle || handle == INVALID_HANDLE_VALUE)
         return FALSE;
-    StandinHandle* standin = static_cast<StandinHandle*>(handle);
-    int result = close(standin->fd);
-    delete standin;
-    return result == 0;
+    return ReleaseHandle(static_cast<StandinHandle*>(handle));
 }

@@ -22,6 +22,7 @@ typedef std::unique_ptr<char, FreeText> Text;
 struct Listing {
     DIR* folder = nullptr;
     Text pattern;
+    bool everyName = false;
 
     ~Listing()
     {
@@ -56,7 +57,7 @@ bool NextMatch(Listing& listing, LPWIN32_FIND_DATAA record)
     while (const struct dirent* entry = readdir(listing.folder)) {
         size_t length = strlen(entry->d_name);
         if (length >= sizeof record->cFileName
-            || !NameMatchesPattern(entry->d_name, listing.pattern.get()))
+            || (!listing.everyName && !NameMatchesPattern(entry->d_name, listing.pattern.get())))
             continue;
         record->dwFileAttributes = AttributesOf(listing.folder, entry);
         // Links are the only reparse points here.
@@ -95,6 +96,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA record)
     listing->pattern.reset(strdup(lastSeparator ? lastSeparator + 1 : pattern));
     if (!listing->pattern)
         return INVALID_HANDLE_VALUE;
+    listing->everyName = PatternMatchesEveryName(listing->pattern.get());
 
     listing->folder = OpenFolderOf(pattern, lastSeparator);
     if (!listing->folder || !NextMatch(*listing, record))

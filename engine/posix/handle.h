@@ -1,11 +1,22 @@
-// What a stand-in HANDLE points to: an open descriptor and a size: for a
-// file the one GetFileSize last reported, for a mapping the one it covers.
+// What a stand-in HANDLE points to. A file holds its descriptor and its size;
+// a mapping holds the file it was made of and the size it covers. Each
+// mapping keeps its file alive, so the two handles close in either order.
 #pragma once
 
+#include <atomic>
 #include <stdint.h>
 
 struct StandinHandle {
     enum Kind { File, Mapping } kind;
-    int fd;
+    int fd;                // a file's; -1 for a mapping
+    StandinHandle* source; // a mapping's file; null for a file
+    // A file's size as this handle knows it: taken when it was opened, and
+    // grown by its writes. On Windows no other opener can write the file
+    // meanwhile, as it is shared for reading at most.
     uint64_t size;
+    std::atomic<int> users; // the handle itself and the mappings made of it
 };
+
+// Closes the handle, and its file with its last user; false when a
+// descriptor fails to close.
+bool ReleaseHandle(StandinHandle* handle);

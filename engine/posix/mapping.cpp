@@ -1,15 +1,17 @@
-// CreateFileMappingA, MapViewOfFile and UnmapViewOfFile over mmap: whole
-// files, read-only, unnamed, which is all the engine asks for.
+// CreateFileMappingA, MapViewOfFile and UnmapViewOfFile: whole files,
+// read-only, unnamed, which is all the engine asks for. A small file's view
+// is a private copy read in one call; a larger one is an mmap.
 #include "bus_errors.h"
 #include "handle.h"
 #include "views.h"
 #include "win32_standin.h"
 
-#include <fcntl.h>
-#include <stdint.h>
+#include <errno.h>
 #include <new>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,47 @@ StandinHandle* AsKind(HANDLE handle, StandinHandle::Kind kind)
     return standin->kind == kind ? standin : nullptr;
 }
 
+// The file's first bytes as they are now. Bytes it no longer has read as
+// zeros, as they do in a mapping whose file shrank.
+void* CopyOf(int fd, size_t length)
+{
+    char* copy = static_cast<char*>(malloc(length));
+    if (!copy)
+        return nullptr;
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = pread(fd, copy + done, length - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    memset(copy + done, 0, length - done);
+    if (!g_copiedViews.Remember(copy, length)) {
+        free(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+void* MappingOf(int fd, size_t length)
+{
+    // Not at load time: a program that never maps a file keeps its SIGBUS
+    // handling untouched.
+    InstallBusErrorHandler();
+    // Populating the whole view up front measured faster than faulting it
+    // in as the scan reads; sequential-access advice gained nothing.
+    void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (view == MAP_FAILED)
+        return nullptr;
+    if (!g_mappedViews.Remember(view, length)) {
+        munmap(view, length);
+        return nullptr;
+    }
+    return view;
+}
+
 } // namespace
 
 HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protection,
@@ -30,25 +73,14 @@ HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protection,
     StandinHandle* source = AsKind(file, StandinHandle::File);
     if (!source || protection != PAGE_READONLY || maxSizeHigh != 0 || maxSizeLow != 0 || name)
         return nullptr;
-    struct stat info;
-    if (fstat(source->fd, &info) != 0)
+    // The size the file's handle knows, so the view covers every byte its
+    // caller was told of, even if the file has shrunk since.
+    if (source->size == 0)
         return nullptr;
-    // Windows keeps a shared-for-reading file from shrinking once its size
-    // was taken; here it may have, and the view must still cover every byte
-    // the caller was told of.
-    uint64_t size = static_cast<uint64_t>(info.st_size);
-    if (source->size > size)
-        size = source->size;
-    if (size == 0)
-        return nullptr;
-
-    // Its own descriptor, so the mapping outlives a closed file handle.
-    int fd = fcntl(source->fd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        return nullptr;
-    StandinHandle* mapping = new (std::nothrow) StandinHandle{StandinHandle::Mapping, fd, size};
-    if (!mapping)
-        close(fd);
+    StandinHandle* mapping = new (std::nothrow)
+        StandinHandle{StandinHandle::Mapping, -1, source, source->size, {1}};
+    if (mapping)
+        source->users.fetch_add(1);
     return mapping;
 }
 
@@ -64,26 +96,21 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
         length = static_cast<size_t>(source->size);
     if (length > source->size)
         return nullptr;
-
-    // Not at load time: a program that never maps a file keeps its SIGBUS
-    // handling untouched.
-    InstallBusErrorHandler();
-    // Populating the whole view up front measured faster than faulting it
-    // in as the scan reads; sequential-access advice gained nothing.
-    void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, source->fd, 0);
-    if (view == MAP_FAILED)
-        return nullptr;
-    if (!RememberView(view, length)) {
-        munmap(view, length);
-        return nullptr;
-    }
-    return view;
+    // Up to the limit a copy is cheaper: reading it takes one call, and
+    // freeing it no unmapping, which interrupts every other CPU the process
+    // ran on to flush its address cache. The engine only reads its views,
+    // so a copy serves as well as a read-only mapping.
+    const int fd = source->source->fd;
+    return length <= kLargestCopiedView ? CopyOf(fd, length) : MappingOf(fd, length);
 }
 
 BOOL UnmapViewOfFile(LPCVOID view)
 {
-    const size_t length = ForgetView(view);
-    if (length == 0)
-        return FALSE;
-    return munmap(const_cast<void*>(view), length) == 0;
+    // Copies first: most views are.
+    if (g_copiedViews.Forget(view) != 0) {
+        free(const_cast<void*>(view));
+        return TRUE;
+    }
+    const size_t length = g_mappedViews.Forget(view);
+    return length != 0 && munmap(const_cast<void*>(view), length) == 0;
 }

@@ -1,31 +1,19 @@
-// A fixed table of live views, claimed and released with atomics only, so a
-// signal handler on any thread can read it while others change it.
+// The tables of live views.
 #include "views.h"
-
-#include <atomic>
-
-namespace {
-
-struct ViewSlot {
-    std::atomic<uintptr_t> begin;
-    std::atomic<size_t> length;
-};
-
-// One view per file being scanned, so far more than any number of threads
-// scanning at once.
-const size_t kMaxLiveViews = 256;
-ViewSlot g_views[kMaxLiveViews];
 
 static_assert(std::atomic<uintptr_t>::is_always_lock_free
               && std::atomic<size_t>::is_always_lock_free,
               "a signal handler may only read lock-free atomics");
 
-} // namespace
+// Zero-initialised before any code runs, so a signal handler may read them
+// at any time.
+ViewTable g_mappedViews;
+ViewTable g_copiedViews;
 
-bool RememberView(void* begin, size_t length)
+bool ViewTable::Remember(void* begin, size_t length)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(begin);
-    for (ViewSlot& slot : g_views) {
+    for (Slot& slot : slots_) {
         uintptr_t free = 0;
         // The length goes in after the claim, so a reader never sees the
         // begin with another view's length; until then the view covers nothing.
@@ -37,12 +25,12 @@ bool RememberView(void* begin, size_t length)
     return false;
 }
 
-size_t ForgetView(const void* begin)
+size_t ViewTable::Forget(const void* begin)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(begin);
     if (address == 0)
         return 0;
-    for (ViewSlot& slot : g_views) {
+    for (Slot& slot : slots_) {
         if (slot.begin.load() == address) {
             const size_t length = slot.length.exchange(0);
             slot.begin.store(0);
@@ -52,9 +40,9 @@ size_t ForgetView(const void* begin)
     return 0;
 }
 
-uintptr_t LiveViewEnd(uintptr_t address)
+uintptr_t ViewTable::EndOf(uintptr_t address) const
 {
-    for (const ViewSlot& slot : g_views) {
+    for (const Slot& slot : slots_) {
         const uintptr_t begin = slot.begin.load();
         const size_t length = slot.length.load();
         // A slot released and claimed again between the two loads would

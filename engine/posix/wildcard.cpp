@@ -147,3 +147,8 @@ bool NameMatchesPattern(const char* name, const char* pattern)
     }
     return current[positions] != 0;
 }
+
+bool PatternMatchesEveryName(const char* pattern)
+{
+    return strcmp(pattern, "*") == 0 || strcmp(pattern, "*.*") == 0;
+}

@@ -10,3 +10,7 @@
 // "*.*" match every name. Time grows with name length times pattern length,
 // whatever the pattern.
 bool NameMatchesPattern(const char* name, const char* pattern);
+
+// True for the patterns that every name matches, "*" and "*.*", which the
+// walk lists by; their listings need not match names one by one.
+bool PatternMatchesEveryName(const char* pattern);
