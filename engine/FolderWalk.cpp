@@ -124,8 +124,6 @@ int CEmailExtractor::ParseFolder(const char* folder, bool recursive, const char*
     if (!folders.IsOpen())
         return sum;
     do {
-        // No link loop can multiply the walk; links to files are visited
-        // like files.
         if (!IsFolderToEnter(entry.dwFileAttributes, entry.dwReserved0)
             || IsDotOrDotDot(entry.cFileName)
             || !AppendAfterPrefix(path, prefixLength, entry.cFileName, strlen(entry.cFileName)))

@@ -1,5 +1,6 @@
 // SearchFile and Save over what only POSIX has: FIFOs, devices, sockets and
-// symbolic links, and the stand-in's record of live views over many scans.
+// symbolic links; the stand-in's handles and views, and its records of live
+// views over many scans.
 #include "EmailExtractor.h"
 #include "PdfTestFiles.h"
 #include "TestFiles.h"
@@ -112,7 +113,7 @@ public:
     explicit WaitingWriter(const string& fifo) : fifo_(fifo), thread_([this] { Write(); })
     {
         // Blocked once it sleeps: after naming itself it does nothing but open.
-        while (tid_ == 0 || State() != 'S')
+        while (!released_ && (tid_ == 0 || State() != 'S'))
             std::this_thread::yield();
     }
     ~WaitingWriter()

@@ -99,7 +99,9 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh)
     return static_cast<DWORD>(standin->size);
 }
 
-bool ReleaseHandle(StandinHandle* handle)
+// Ends one use of the handle, and closes it with its last; false when its
+// descriptor fails to close.
+static bool ReleaseHandle(StandinHandle* handle)
 {
     if (handle->users.fetch_sub(1) > 1)
         return true;

@@ -16,7 +16,3 @@ struct StandinHandle {
     uint64_t size;
     std::atomic<int> users; // the handle itself and the mappings made of it
 };
-
-// Closes the handle, and its file with its last user; false when a
-// descriptor fails to close.
-bool ReleaseHandle(StandinHandle* handle);

@@ -8,8 +8,9 @@
 #include <stdint.h>
 
 // Views up to this length are private copies of their files' bytes; longer
-// ones are mappings. Past it, copying measured slower than mapping, and the
-// C library's allocator would map and unmap each copy by itself anyway.
+// ones are mappings. Past it copying measured slower than mapping: the C
+// library's allocator maps larger blocks by itself, so each copy would
+// cost an unmapping all the same.
 const size_t kLargestCopiedView = size_t(128) << 10;
 
 // A fixed table, claimed and released with atomics only, so a signal
