@@ -82,11 +82,16 @@ std::uint32_t TickCount()
 
 namespace {
 
-void YieldFor(long categories)
+// A yield for these categories only processes what GTK has pending, so it
+// is left out when the loop's own test finds nothing. That test does not
+// count the idle source of wxWidgets, which waits throughout a scan.
+void YieldIfPending(long categories)
 {
     // Handlers run without an event loop only when a test drives them.
-    wxEventLoopGuarantor loop;
-    wxEventLoopBase::GetActive()->YieldFor(categories);
+    wxEventLoopGuarantor guarantor;
+    wxEventLoopBase* const loop = wxEventLoopBase::GetActive();
+    if (loop->Pending())
+        loop->YieldFor(categories);
 }
 
 }  // namespace
@@ -97,15 +102,16 @@ void YieldFor(long categories)
 // keeps them for the next step instead, which is what disabling is for.
 void YieldWithoutUserInput()
 {
-    YieldFor(wxEVT_CATEGORY_ALL & ~(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_UI));
+    YieldIfPending(wxEVT_CATEGORY_ALL & ~(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_UI));
 }
 
 // Never a yield for all categories: that one ends in idle processing, which
 // deletes the windows whose destruction was asked for.
 void DispatchPendingMessages()
 {
-    YieldFor(wxEVT_CATEGORY_NATIVE_EVENTS);
-    wxTheApp->ProcessPendingEvents();
+    YieldIfPending(wxEVT_CATEGORY_NATIVE_EVENTS);
+    if (wxTheApp->HasPendingEvents())
+        wxTheApp->ProcessPendingEvents();
 }
 
 void SetGaugeValue(wxGauge& gauge, int value)

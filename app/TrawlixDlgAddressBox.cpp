@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AddressPattern.h"
+
 namespace {
 
 wxString Separator(int choice, const wxTextCtrl& custom)
@@ -30,9 +32,9 @@ bool PassesFilter(const wxString& address, int filterMode, const wxString& filte
     case 2:
         return address.Find(filterText) == wxNOT_FOUND;
     case 3:
-        return address.Matches(filterText);
+        return MatchesAddressPattern(address, filterText);
     case 4:
-        return !address.Matches(filterText);
+        return !MatchesAddressPattern(address, filterText);
     default:
         return true;
     }

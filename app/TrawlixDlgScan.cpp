@@ -20,6 +20,15 @@ namespace {
 std::uint32_t g_scanStartTick = 0;
 std::int32_t g_filesScanned = 0;
 
+// A label is set only when its text changes: setting one can make the
+// toolkit measure it anew, and after most files only the count of files
+// has changed.
+void ShowText(wxStaticText& label, const wxString& text)
+{
+    if (label.GetLabel() != text)
+        label.SetLabel(text);
+}
+
 }  // namespace
 
 // Keeps count of the scans under way and, once the outermost has returned,
@@ -50,13 +59,13 @@ int ScanFileAndReport(const char* path, void* user)
     // Read only now: a scan run inside the two steps above has reset the
     // counter and the start time and emptied the list.
     g_filesScanned = static_cast<std::int32_t>(static_cast<std::uint32_t>(g_filesScanned) + 1u);
-    dialog.WxStaticText1->SetLabel(wxT("Scanned files: ") + wxString::Format(wxT("%i"), g_filesScanned));
-    dialog.WxStaticText2->SetLabel(wxT("Emails found: ")
-                                   + wxString::Format(wxT("%i"), dialog.EmailExtractor.m_emailCount));
+    ShowText(*dialog.WxStaticText1, wxT("Scanned files: ") + wxString::Format(wxT("%i"), g_filesScanned));
+    ShowText(*dialog.WxStaticText2,
+             wxT("Emails found: ") + wxString::Format(wxT("%i"), dialog.EmailExtractor.m_emailCount));
     // The difference of two wrapping tick counts, read as signed, stays right
     // across a wrap.
     const std::int32_t elapsed = static_cast<std::int32_t>(TickCount() - g_scanStartTick);
-    dialog.WxStaticText3->SetLabel(wxT("(") + wxString::Format(wxT("%i"), elapsed / 1000) + wxT(" seconds)"));
+    ShowText(*dialog.WxStaticText3, wxT("(") + wxString::Format(wxT("%i"), elapsed / 1000) + wxT(" seconds)"));
     SetGaugeValue(*dialog.WxGauge1, g_filesScanned);
     return added;
 }

@@ -112,6 +112,10 @@ TEST_F(AddressBox, EverySeparatorAndFilter)
         {0, ";", 3, "ann@mail", {}, "\n"},
         {0, ";", 3, "ANN@MAIL.COM", {}, "\n"},
         {0, ";", 3, "?nn@*.com", {0}, "\n"},
+        // The star must go on past the first "a" that is followed by one
+        // character and an "l".
+        {0, ";", 3, "*a?l.*", {0, 2}, "\n"},
+        {0, ";", 4, "*a?l.*", {1, 3}, "\n"},
         // A '?' right after a '*' asks for no character of its own.
         {0, ";", 3, "*?ann@mail.com", {0}, "\n"},
         {0, ";", 4, "*mail*", {1, 3}, "\n"},

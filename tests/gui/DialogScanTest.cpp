@@ -74,6 +74,30 @@ private:
     std::vector<std::string> names_, addresses_;
 };
 
+// Every text that GTK is given for a label while this lives, in order.
+class LabelTexts {
+public:
+    explicit LabelTexts(wxWindow& label)
+        : label_(G_OBJECT(label.GetHandle())),
+          handler_(g_signal_connect(label_, "notify::label", G_CALLBACK(&LabelTexts::Changed), this))
+    {
+    }
+    ~LabelTexts() { g_signal_handler_disconnect(label_, handler_); }
+    LabelTexts(const LabelTexts&) = delete;
+    LabelTexts& operator=(const LabelTexts&) = delete;
+
+    std::vector<std::string> texts;
+
+private:
+    static void Changed(GObject* label, GParamSpec*, LabelTexts* self)
+    {
+        self->texts.push_back(gtk_label_get_label(GTK_LABEL(label)));
+    }
+
+    GObject* label_;
+    gulong handler_;
+};
+
 std::vector<std::string> Sorted(std::vector<std::string> items)
 {
     std::sort(items.begin(), items.end());
@@ -190,6 +214,25 @@ TEST_F(DialogScan, ScanShowsListProgressAndGauge)
     Click(id::kUpdate);
     EXPECT_EQ(TextOf(id::kAddressBox), "");
     EXPECT_EQ(TextOf(id::kShownLabel), "Emails: 0");
+}
+
+TEST_F(DialogScan, EveryFileShowsTheCurrentCountsOnce)
+{
+    const FlatFolder folder(5);
+    SetInputs("*.txt", true);
+    LabelTexts scanned(Control(id::kScannedLabel)), found(Control(id::kFoundLabel)),
+        seconds(Control(id::kSecondsLabel));
+    Scan(folder.path());
+
+    // Each file adds an address of its own.
+    std::vector<std::string> counts, addresses;
+    for (int file = 1; file <= 5; ++file) {
+        counts.push_back("Scanned files: " + std::to_string(file));
+        addresses.push_back("Emails found: " + std::to_string(file));
+    }
+    EXPECT_EQ(scanned.texts, counts);
+    EXPECT_EQ(found.texts, addresses);
+    EXPECT_EQ(seconds.texts, std::vector<std::string>{"(0 seconds)"});
 }
 
 TEST_F(DialogScan, LabelsKeepTheirFirstTextsUntilAFileIsReported)
