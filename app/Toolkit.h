@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class wxDirDialog;
+class wxFileDialog;
 class wxGauge;
 class wxTextCtrl;
 class wxWindow;
@@ -27,6 +29,12 @@ std::uint32_t TickCount();
 // step gives idle time, so no window is deleted while a scan runs.
 void YieldWithoutUserInput();
 void DispatchPendingMessages();
+
+// Show a chooser modally and give its result (wxID_OK or wxID_CANCEL).
+// Each opens at the last choice confirmed in it; before the first, the folder
+// chooser opens in a folder in which a typed path is taken.
+int ShowChooser(wxDirDialog& chooser);
+int ShowChooser(wxFileDialog& chooser);
 
 // Moves a gauge to a value, which may lie above the gauge's range.
 void SetGaugeValue(wxGauge& gauge, int value);

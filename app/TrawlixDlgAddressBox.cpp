@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "Toolkit.h"
+
 namespace {
 
 wxString Separator(int choice, const wxTextCtrl& custom)
@@ -74,7 +76,7 @@ void TrawlixDlg::HandleUpdate(wxCommandEvent&)
 
 void TrawlixDlg::HandleSaveAsFile(wxCommandEvent&)
 {
-    if (WxSaveFileDialog->ShowModal() != wxID_OK)
+    if (ShowChooser(*WxSaveFileDialog) != wxID_OK)
         return;
     // wxWidgets 3.2 reports only why the file could not be opened; the user
     // is told as well that the text was not saved.
