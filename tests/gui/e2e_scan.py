@@ -14,8 +14,9 @@ import unittest
 from pathlib import Path
 
 from Xlib import X
+from Xlib.ext import composite
 
-from e2e_start_close import Screen, write_png
+from e2e_start_close import Screen, count, is_blue, write_png
 
 PROGRAM = OUTPUT = None
 
@@ -24,14 +25,23 @@ WIDTH, HEIGHT = 451, 537
 SELECT_FOLDER, SCAN, UPDATE, SAVE, TO_CLIPBOARD = (376, 42), (375, 112), (375, 301), (375, 339), (375, 375)
 FOLDER_BOX, ADDRESS_BOX = (170, 42), (170, 341)
 FOLDER_CHOOSER, SAVE_CHOOSER = "Choose a directory", "Choose a file to save all merged files"
-# The gauge's inside, and the row of progress labels.
+# The gauge's inside, the row of progress labels, where the count label's
+# number goes and the address box's inside.
 GAUGE = (26, 105, 289, 18)
 PROGRESS_LABELS = (23, 136, 400, 14)
+SHOWN_COUNT = (60, 394, 40, 13)
+ADDRESS_BOX_INSIDE = (25, 294, 290, 94)
 WAIT = 20.0
 
 
 def is_gauge_fill(r, g, b):
     return b > 180 and r < 120
+
+
+def gauge_fill(pixels):
+    x, y, width, height = GAUGE
+    row = pixels[y + height // 2]
+    return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
 
 
 def walk_order(folder):
@@ -154,9 +164,14 @@ class Trawlix:
         return self.screen.pixels(self.window, WIDTH, HEIGHT)
 
     def gauge_fill(self):
-        x, y, width, height = GAUGE
-        row = self.pixels()[y + height // 2]
-        return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
+        return gauge_fill(self.pixels())
+
+    def keep_last_frame(self):
+        """A pixmap into which the X server draws the dialog from now on, and
+        which outlives it: read once the dialog is gone, it holds the last
+        frame the dialog showed."""
+        self.window.composite_redirect_window(composite.RedirectAutomatic)
+        return self.window.composite_name_window_pixmap()
 
     def progress_labels(self):
         x, y, width, height = PROGRESS_LABELS
@@ -238,7 +253,7 @@ class Trawlix:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.copied_box() == text:
-                return time.monotonic()
+                return
             time.sleep(0.1)
         raise AssertionError("the box never held the list")
 
@@ -345,14 +360,13 @@ class ScanAsAUser(unittest.TestCase):
         program.choose_folder(folder)
 
         # "Update" shows the list so far, and the scan goes on.
-        started = time.monotonic()
         program.start_scan_and_wait(0.2)
         program.click(UPDATE)
         so_far = program.copied_box()
         self.assertTrue(program.scan_running())
         self.assertLess(program.gauge_fill(), 0.95)
         self.assertTrue(so_far and len(so_far) < len(full) and full.startswith(so_far), so_far)
-        scan_time = program.wait_for_box(full) - started
+        program.wait_for_box(full)
 
         # A "Scan" during a scan runs a whole scan inside it; then the first
         # one scans its remaining files past the gauge's new range.
@@ -370,8 +384,10 @@ class ScanAsAUser(unittest.TestCase):
         self.assertEqual(program.copied_box(), full)
 
         # A close request during a scan, then a chooser whose event loop
-        # idles: the dialog stays until the scan has ended.
-        started = time.monotonic()
+        # idles: the dialog stays until the scan has ended, and the last frame
+        # it shows holds the finished scan: a full gauge, the list in the box
+        # (emptied when the scan started) and its count beside "Emails: ".
+        last_frame = program.keep_last_frame()
         program.start_scan_and_wait(0.2)
         program.close()
         time.sleep(0.3)
@@ -383,7 +399,11 @@ class ScanAsAUser(unittest.TestCase):
         program.wait_for_window("Choose a directory", present=False)
         self.assertTrue(program.scan_running())
         self.assertEqual(program.finish(), (0, b"", b""))
-        self.assertGreater(time.monotonic() - started, 0.75 * scan_time)
+        shown = program.screen.pixels(last_frame, WIDTH, HEIGHT)
+        write_png(OUTPUT / "e2e_scan_last_frame.png", shown)
+        self.assertGreater(gauge_fill(shown), 0.99)
+        self.assertGreater(count(shown, ADDRESS_BOX_INSIDE, is_blue), 100, "the box was not rendered")
+        self.assertGreater(count(shown, SHOWN_COUNT, is_blue), 10, "the count label has no number")
 
 if __name__ == "__main__":
     PROGRAM, OUTPUT = sys.argv[1], Path(sys.argv[2])
