@@ -19,7 +19,8 @@ void ApplyCompactLook(wxWindow& window);
 void RemoveTextLimit(wxTextCtrl& box);
 
 // Milliseconds since a fixed moment, from a clock that never goes back,
-// wrapping at 2^32 as the Win32 tick count does.
+// wrapping at 2^32 as the Win32 tick count does. Not part of the dialog's
+// library: the program links the system's clock, the GUI tests their own.
 std::uint32_t TickCount();
 
 // The two steps by which a scan lets the program live between two files.

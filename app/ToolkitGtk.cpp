@@ -6,7 +6,6 @@
 #include "Toolkit.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -78,12 +77,6 @@ void RemoveTextLimit(wxTextCtrl&)
 {
     // A multi-line GTK text view has no limit, and wxGTK asserts when asked
     // to set one on it.
-}
-
-std::uint32_t TickCount()
-{
-    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }
 
 namespace {

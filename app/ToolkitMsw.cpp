@@ -20,11 +20,6 @@ void RemoveTextLimit(wxTextCtrl& box)
     box.SetMaxLength(0);
 }
 
-std::uint32_t TickCount()
-{
-    return GetTickCount();
-}
-
 void YieldWithoutUserInput()
 {
     wxSafeYield(NULL, false);
