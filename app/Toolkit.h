@@ -1,5 +1,6 @@
 // What the dialog needs done differently under each GUI toolkit to look and
-// behave alike: one source per toolkit implements these.
+// behave alike: one source per toolkit implements these, TickCount.cpp the
+// clock.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ std::uint32_t TickCount();
 void YieldWithoutUserInput();
 void DispatchPendingMessages();
 
-// Show a chooser modally and give its result (wxID_OK or wxID_CANCEL).
+// Shows a chooser modally and gives its result (wxID_OK or wxID_CANCEL).
 // Each opens at the last choice confirmed in it; before the first, the folder
 // chooser opens in a folder in which a typed path is taken.
 int ShowChooser(wxDirDialog& chooser);
