@@ -1,9 +1,12 @@
 // What the dialog needs done differently under each GUI toolkit to look and
-// behave alike: one source per toolkit implements these.
+// behave alike: one source per toolkit implements these, TickCount.cpp the
+// clock.
 #pragma once
 
 #include <cstdint>
 
+class wxDirDialog;
+class wxFileDialog;
 class wxGauge;
 class wxTextCtrl;
 class wxWindow;
@@ -17,7 +20,8 @@ void ApplyCompactLook(wxWindow& window);
 void RemoveTextLimit(wxTextCtrl& box);
 
 // Milliseconds since a fixed moment, from a clock that never goes back,
-// wrapping at 2^32 as the Win32 tick count does.
+// wrapping at 2^32 as the Win32 tick count does. Not part of the dialog's
+// library: the program links the system's clock, the GUI tests their own.
 std::uint32_t TickCount();
 
 // The two steps by which a scan lets the program live between two files.
@@ -27,6 +31,12 @@ std::uint32_t TickCount();
 // step gives idle time, so no window is deleted while a scan runs.
 void YieldWithoutUserInput();
 void DispatchPendingMessages();
+
+// Shows a chooser modally and gives its result (wxID_OK or wxID_CANCEL).
+// Each opens at the last choice confirmed in it; before the first, the folder
+// chooser opens in a folder in which a typed path is taken.
+int ShowChooser(wxDirDialog& chooser);
+int ShowChooser(wxFileDialog& chooser);
 
 // Moves a gauge to a value, which may lie above the gauge's range.
 void SetGaugeValue(wxGauge& gauge, int value);

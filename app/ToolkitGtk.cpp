@@ -1,17 +1,22 @@
 // The GTK 3 toolkit: its default theme pads entries, buttons, choices and
 // check boxes for sizes well above the dialog's fixed ones and clips their
 // text, so a compact font and a style sheet scoped to the window make them fit.
-// A scan's yields are selective here, as disabling windows loses input.
+// A scan's yields are selective here, as disabling windows loses input, and
+// the choosers are pointed back at their last choice before each use.
 #include "Toolkit.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/clntdata.h>
+#include <wx/dirdlg.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -74,12 +79,6 @@ void RemoveTextLimit(wxTextCtrl&)
     // to set one on it.
 }
 
-std::uint32_t TickCount()
-{
-    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
-}
-
 namespace {
 
 // A yield for these categories only processes what GTK has pending, so it
@@ -112,6 +111,32 @@ void DispatchPendingMessages()
     YieldIfPending(wxEVT_CATEGORY_NATIVE_EVENTS);
     if (wxTheApp->HasPendingEvents())
         wxTheApp->ProcessPendingEvents();
+}
+
+// GTK's chooser forgets its folder whenever it is hidden and, shown again,
+// goes to its start-up place ("Recent" for folders, the working folder for
+// saving) unless a folder was set while it was hidden; wxGTK sets one only
+// when it creates the chooser. In "Recent" a path typed into the location
+// field is not taken, so the folder chooser starts in the home folder, as a
+// file manager does, also when its last folder is gone.
+int ShowChooser(wxDirDialog& chooser)
+{
+    // wxGTK updates the path only when a folder is confirmed.
+    const wxString last = chooser.GetPath();
+    chooser.SetPath(wxDirExists(last) ? last : wxGetHomeDir());
+    return chooser.ShowModal();
+}
+
+// wxGTK reads a save chooser's path from the GTK chooser, which keeps what a
+// cancelled use left in it, so the confirmed path is kept with the chooser.
+int ShowChooser(wxFileDialog& chooser)
+{
+    if (const auto* last = static_cast<const wxStringClientData*>(chooser.GetClientObject()))
+        chooser.SetPath(last->GetData());
+    const int answer = chooser.ShowModal();
+    if (answer == wxID_OK)
+        chooser.SetClientObject(new wxStringClientData(chooser.GetPath()));
+    return answer;
 }
 
 void SetGaugeValue(wxGauge& gauge, int value)

@@ -1,8 +1,11 @@
 // The Windows toolkit: native controls show these sizes legibly as they
-// are, an edit control's text limit is raised by asking for none, and a
-// scan drains the thread's message queue itself.
+// are, an edit control's text limit is raised by asking for none, the
+// choosers open at their last path by themselves, and a scan drains the
+// thread's message queue itself.
 #include "Toolkit.h"
 
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -15,11 +18,6 @@ void ApplyCompactLook(wxWindow&)
 void RemoveTextLimit(wxTextCtrl& box)
 {
     box.SetMaxLength(0);
-}
-
-std::uint32_t TickCount()
-{
-    return GetTickCount();
 }
 
 void YieldWithoutUserInput()
@@ -38,6 +36,16 @@ void DispatchPendingMessages()
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+int ShowChooser(wxDirDialog& chooser)
+{
+    return chooser.ShowModal();
+}
+
+int ShowChooser(wxFileDialog& chooser)
+{
+    return chooser.ShowModal();
 }
 
 void SetGaugeValue(wxGauge& gauge, int value)

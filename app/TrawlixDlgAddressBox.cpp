@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "AddressPattern.h"
+#include "Toolkit.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void TrawlixDlg::HandleUpdate(wxCommandEvent&)
 
 void TrawlixDlg::HandleSaveAsFile(wxCommandEvent&)
 {
-    if (WxSaveFileDialog->ShowModal() != wxID_OK)
+    if (ShowChooser(*WxSaveFileDialog) != wxID_OK)
         return;
     // wxWidgets 3.2 reports only why the file could not be opened; the user
     // is told as well that the text was not saved.

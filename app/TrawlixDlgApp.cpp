@@ -1,10 +1,26 @@
 // Entry of the program: wxWidgets creates the application object, which
 // shows the main dialog; the program ends when the dialog has been deleted.
+// Every argument is ignored.
 #include "TrawlixDlgApp.h"
 
 #include "TrawlixDlg.h"
 
+#ifdef __WXGTK__
+wxIMPLEMENT_APP_NO_MAIN(TrawlixDlgApp);
+
+// GTK acts on options of its own (--display, --gtk-module, --class, ...)
+// while it starts, before wxWidgets could ignore them, so the toolkit is
+// handed the program's name alone.
+int main(int argc, char** argv)
+{
+    // argv[0] is null when argc is 0.
+    char* nameOnly[] = {argv[0], NULL};
+    int count = argc > 0 ? 1 : 0;
+    return wxEntry(count, nameOnly);
+}
+#else
 IMPLEMENT_APP(TrawlixDlgApp)
+#endif
 
 bool TrawlixDlgApp::OnInit()
 {

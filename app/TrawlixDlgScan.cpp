@@ -76,7 +76,7 @@ int ScanFileAndReport(const char* path, void* user)
 
 void TrawlixDlg::HandleSelectFolder(wxCommandEvent&)
 {
-    if (WxDirDialog->ShowModal() == wxID_OK)
+    if (ShowChooser(*WxDirDialog) == wxID_OK)
         WxEdit1->SetValue(WxDirDialog->GetPath());
 }
 

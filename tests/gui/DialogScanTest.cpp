@@ -13,15 +13,14 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include <sys/stat.h>
 
 #include "../TestFiles.h"
 #include "MainDialogTest.h"
+#include "TestClock.h"
 #include "TrawlixDlg.h"
 
 namespace {
@@ -247,11 +246,26 @@ TEST_F(DialogScan, LabelsKeepTheirFirstTextsUntilAFileIsReported)
 
 TEST_F(DialogScan, SecondsCountFromTheScansStart)
 {
+    struct Case {
+        std::uint32_t start;
+        std::uint32_t passed;  // while the first file's yield runs
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {0, 999, "(0 seconds)"},
+        {0, 1000, "(1 seconds)"},
+        {123456, 61999, "(61 seconds)"},
+        // The tick count wraps at 2^32 during the scan.
+        {0xFFFFFFFFu - 499, 1500, "(1 seconds)"},
+    };
     const FlatFolder folder(1);
-    // Holds the scan up inside its first file's yield for a whole second.
-    dialog->CallAfter([] { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); });
-    Scan(folder.path());
-    EXPECT_EQ(TextOf(id::kSecondsLabel), "(1 seconds)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << ", " << c.passed << " ms");
+        SetTickCount(c.start);
+        dialog->CallAfter([&c] { SetTickCount(c.start + c.passed); });
+        Scan(folder.path());
+        EXPECT_EQ(TextOf(id::kSecondsLabel), c.shown);
+    }
 }
 
 TEST_F(DialogScan, EmptyFolderBoxOnlyWarns)

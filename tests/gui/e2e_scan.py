@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Uses the real Trawlix with real input on the current X display: a whole
 # run-through (folder chooser, scan, clipboard, save chooser, screenshot),
-# then clicks and a close request while long scans run.
+# the choosers used again, then clicks and a close request while long scans
+# run.
 # Usage: e2e_scan.py PATH_TO_TRAWLIX OUTPUT_FOLDER
 import os
 import shutil
@@ -12,6 +13,9 @@ import time
 import unittest
 from pathlib import Path
 
+from Xlib import X
+from Xlib.ext import composite
+
 from e2e_start_close import Screen, write_png
 
 PROGRAM = OUTPUT = None
@@ -19,6 +23,8 @@ PROGRAM = OUTPUT = None
 WIDTH, HEIGHT = 451, 537
 # Centres of the controls clicked, in the dialog's client area.
 SELECT_FOLDER, SCAN, UPDATE, SAVE, TO_CLIPBOARD = (376, 42), (375, 112), (375, 301), (375, 339), (375, 375)
+FOLDER_BOX, ADDRESS_BOX = (170, 42), (170, 341)
+FOLDER_CHOOSER, SAVE_CHOOSER = "Choose a directory", "Choose a file to save all merged files"
 # The gauge's inside, and the row of progress labels.
 GAUGE = (26, 105, 289, 18)
 PROGRESS_LABELS = (23, 136, 400, 14)
@@ -27,6 +33,12 @@ WAIT = 20.0
 
 def is_gauge_fill(r, g, b):
     return b > 180 and r < 120
+
+
+def gauge_fill(pixels):
+    x, y, width, height = GAUGE
+    row = pixels[y + height // 2]
+    return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
 
 
 def walk_order(folder):
@@ -52,12 +64,27 @@ def make_tree(root, folders, files_per_folder, address_every):
             with open(os.path.join(path, f"file{number:05}.txt"), "w") as file:
                 file.write(f"to user{number}@host.example.org\n" if number % address_every == 0 else "nothing\n")
             number += 1
+    return addresses_in(root)
+
+
+def addresses_in(root):
+    """The list that a scan of a folder made by make_tree keeps."""
     addresses = []
     for path in walk_order(root):
         text = Path(path).read_text()
         if "@" in text:
             addresses.append(text.split()[1])
     return addresses
+
+
+def wait_for_file(path, content=None, timeout=WAIT):
+    """The file's bytes once it exists (and holds the content, if given)."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and (content is None or Path(path).read_bytes() == content):
+            break
+        time.sleep(0.05)
+    return Path(path).read_bytes() if os.path.exists(path) else None
 
 
 def listing(addresses):
@@ -93,12 +120,11 @@ class Trawlix:
 
     def __init__(self, screen, home):
         self.screen = screen
-        # The choosers open in the working folder, so they never show the
-        # list of recent files, and GTK's settings stay in the run's folder.
-        config = Path(home) / "config" / "glib-2.0" / "settings"
-        config.mkdir(parents=True)
-        (config / "keyfile").write_text("[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n")
-        environment = dict(os.environ, GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=str(Path(home) / "config"))
+        # The run's folder is the user's home, and GTK keeps its settings and
+        # recent files there, starting from its own defaults.
+        environment = dict(os.environ, HOME=home, GSETTINGS_BACKEND="keyfile",
+                           XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                           XDG_DATA_HOME=os.path.join(home, ".local", "share"))
         self.process = subprocess.Popen([PROGRAM], cwd=home, env=environment, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.window = self.wait_for_window("Trawlix - ")
@@ -114,6 +140,19 @@ class Trawlix:
             time.sleep(0.05)
         raise AssertionError(f"window {title!r} {'never showed' if present else 'stayed'}")
 
+    def wait_for_question(self, owner_title):
+        """The message box that GTK shows over the window with that title."""
+        owner = self.wait_for_window(owner_title)
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            for window in self.screen.windows_of(self.process.pid):
+                transient_for = window.get_wm_transient_for()
+                if (window.get_attributes().map_state == X.IsViewable and transient_for
+                        and transient_for.id == owner.id):
+                    return window
+            time.sleep(0.05)
+        raise AssertionError(f"no question over {owner_title!r}")
+
     def click(self, position):
         point = self.screen.root.translate_coords(self.window, *position)
         xdotool("mousemove", str(point.x), str(point.y), "click", "1")
@@ -122,9 +161,14 @@ class Trawlix:
         return self.screen.pixels(self.window, WIDTH, HEIGHT)
 
     def gauge_fill(self):
-        x, y, width, height = GAUGE
-        row = self.pixels()[y + height // 2]
-        return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
+        return gauge_fill(self.pixels())
+
+    def keep_last_frame(self):
+        """A pixmap into which the X server draws the dialog from now on, and
+        which outlives it: read once the dialog is gone, it holds the last
+        frame the dialog showed."""
+        self.window.composite_redirect_window(composite.RedirectAutomatic)
+        return self.window.composite_name_window_pixmap()
 
     def progress_labels(self):
         x, y, width, height = PROGRESS_LABELS
@@ -144,8 +188,10 @@ class Trawlix:
         self.wait_for_gauge(lambda shown: shown < 0.05)
         self.wait_for_gauge(lambda shown: shown >= fill)
 
-    def scan_running(self, span=0.5):
-        """Whether the progress labels change within the span."""
+    def scan_running(self, span=WAIT):
+        """Whether the progress labels change within the span: a running scan
+        changes them after every file, so only a scan that has ended waits
+        the span out."""
         before = self.progress_labels()
         deadline = time.monotonic() + span
         while time.monotonic() < deadline:
@@ -154,23 +200,48 @@ class Trawlix:
                 return True
         return False
 
-    def type_into_chooser(self, text):
+    def type_into_chooser(self, text, then="Return"):
         # Pasted rather than typed: the chooser completes names as they are
         # typed. A completion it still adds is selected, and Delete drops it.
         set_clipboard(text)
         time.sleep(0.3)
         xdotool("key", "ctrl+a", "ctrl+v")
         time.sleep(0.7)
-        xdotool("key", "Delete", "Return")
+        xdotool("key", "Delete", then)
 
-    def choose_folder(self, folder):
-        self.click(SELECT_FOLDER)
-        self.wait_for_window("Choose a directory")
-        time.sleep(0.3)
+    def photograph(self, window, name):
+        geometry = window.get_geometry()
+        write_png(OUTPUT / name, self.screen.pixels(window, geometry.width, geometry.height))
+
+    def open_chooser(self, button, title, screenshot=None):
+        self.click(button)
+        chooser = self.wait_for_window(title)
+        time.sleep(0.5)
+        if screenshot:
+            self.photograph(chooser, screenshot)
+
+    def choose_folder(self, folder, screenshot=None):
+        """Types the folder, a whole path or a name relative to where the
+        chooser opened, into its location field."""
+        self.open_chooser(SELECT_FOLDER, FOLDER_CHOOSER, screenshot)
         xdotool("key", "ctrl+l")
         time.sleep(0.3)
         self.type_into_chooser(folder)
-        self.wait_for_window("Choose a directory", present=False)
+        self.wait_for_window(FOLDER_CHOOSER, present=False)
+
+    def save_as(self, file, screenshot=None):
+        """Types the file, a whole path or a bare name, over the name that
+        the save chooser offers."""
+        self.open_chooser(SAVE, SAVE_CHOOSER, screenshot)
+        self.type_into_chooser(file)
+        self.wait_for_window(SAVE_CHOOSER, present=False)
+
+    def folder_box(self):
+        self.click(FOLDER_BOX)
+        time.sleep(0.1)
+        xdotool("key", "ctrl+a", "ctrl+c")
+        time.sleep(0.1)
+        return clipboard()
 
     def copied_box(self):
         self.click(TO_CLIPBOARD)
@@ -181,7 +252,7 @@ class Trawlix:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.copied_box() == text:
-                return time.monotonic()
+                return
             time.sleep(0.1)
         raise AssertionError("the box never held the list")
 
@@ -222,15 +293,60 @@ class ScanAsAUser(unittest.TestCase):
         program.wait_for_box(listing(addresses))
         write_png(OUTPUT / "e2e_scan_after_scan.png", program.pixels())
 
-        program.click(SAVE)
-        program.wait_for_window("Choose a file to save all merged files")
+        program.save_as(saved)
+        self.assertEqual(wait_for_file(saved), listing(addresses).encode())
+
+        program.close()
+        self.assertEqual(program.finish(), (0, b"", b""))
+
+    def test_choosers_open_at_the_last_choice(self):
+        mail = os.path.join(self.home, "mail")
+        make_tree(mail, 2, 2, 1)
+        chosen = os.path.join(mail, "folder001")
+        shown = listing(addresses_in(chosen))
+        saved = os.path.join(self.home, "saved")
+        os.makedirs(saved)
+        os.makedirs(os.path.join(self.home, "elsewhere"))
+        program = self.start()
+
+        # A first use opens in the home folder, where a typed path is taken;
+        # later ones open at the last folder chosen, so a name is enough.
+        program.choose_folder(mail, "e2e_folder_chooser_first.png")
+        self.assertEqual(program.folder_box(), mail)
+        program.choose_folder("folder001", "e2e_folder_chooser_second.png")
+        self.assertEqual(program.folder_box(), chosen)
+        program.click(SCAN)
+        program.wait_for_box(shown)
+        # A last folder that is gone leaves the chooser in the home folder.
+        shutil.rmtree(chosen)
+        program.choose_folder(os.path.join("mail", "folder000"))
+        self.assertEqual(program.folder_box(), os.path.join(mail, "folder000"))
+
+        # The save chooser opens in the last saved file's folder, with its
+        # name: a bare name lands beside it, and Save alone asks to replace it.
+        program.save_as(os.path.join(saved, "one.txt"))
+        self.assertEqual(wait_for_file(os.path.join(saved, "one.txt")), shown.encode())
+        program.save_as("two.txt", "e2e_save_chooser_second.png")
+        self.assertEqual(wait_for_file(os.path.join(saved, "two.txt")), shown.encode())
+
+        program.click(ADDRESS_BOX)
+        xdotool("key", "ctrl+End")
+        xdotool("type", "edited")
+        # A cancelled use is no choice: the next one opens at two.txt again.
+        program.open_chooser(SAVE, SAVE_CHOOSER)
+        program.type_into_chooser(os.path.join(self.home, "elsewhere", "three.txt"), then="Escape")
+        program.wait_for_window(SAVE_CHOOSER, present=False)
+        program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_after_cancel.png")
+        xdotool("key", "Return")
+        question = program.wait_for_question(SAVE_CHOOSER)
         time.sleep(0.3)
-        program.type_into_chooser(saved)
-        program.wait_for_window("Choose a file to save all merged files", present=False)
-        deadline = time.monotonic() + WAIT
-        while not os.path.exists(saved) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertEqual(Path(saved).read_bytes(), listing(addresses).encode())
+        program.photograph(question, "e2e_save_chooser_replace.png")
+        xdotool("key", "Return")
+        program.wait_for_window(SAVE_CHOOSER, present=False)
+        edited = (shown + "edited").encode()
+        self.assertEqual(wait_for_file(os.path.join(saved, "two.txt"), edited), edited)
+        self.assertEqual(sorted(os.listdir(saved)), ["one.txt", "two.txt"])
+        self.assertEqual(os.listdir(os.path.join(self.home, "elsewhere")), [])
 
         program.close()
         self.assertEqual(program.finish(), (0, b"", b""))
@@ -243,14 +359,13 @@ class ScanAsAUser(unittest.TestCase):
         program.choose_folder(folder)
 
         # "Update" shows the list so far, and the scan goes on.
-        started = time.monotonic()
         program.start_scan_and_wait(0.2)
         program.click(UPDATE)
         so_far = program.copied_box()
         self.assertTrue(program.scan_running())
         self.assertLess(program.gauge_fill(), 0.95)
         self.assertTrue(so_far and len(so_far) < len(full) and full.startswith(so_far), so_far)
-        scan_time = program.wait_for_box(full) - started
+        program.wait_for_box(full)
 
         # A "Scan" during a scan runs a whole scan inside it; then the first
         # one scans its remaining files past the gauge's new range.
@@ -263,13 +378,16 @@ class ScanAsAUser(unittest.TestCase):
         self.assertTrue(program.scan_running(), "the first scan stopped with the inner one")
         self.assertGreater(program.gauge_fill(), 0.99)
         deadline = time.monotonic() + WAIT
-        while program.scan_running():
+        while program.scan_running(span=0.5):
             self.assertLess(time.monotonic(), deadline, "the scan never ended")
         self.assertEqual(program.copied_box(), full)
 
         # A close request during a scan, then a chooser whose event loop
-        # idles: the dialog stays until the scan has ended.
-        started = time.monotonic()
+        # idles: the dialog stays until the scan has ended. The last frame it
+        # showed has the gauge nearly full: while files are scanned, frame
+        # after frame is painted, but the one with the rendered list may come
+        # after the dialog has been deleted.
+        last_frame = program.keep_last_frame()
         program.start_scan_and_wait(0.2)
         program.close()
         time.sleep(0.3)
@@ -281,7 +399,9 @@ class ScanAsAUser(unittest.TestCase):
         program.wait_for_window("Choose a directory", present=False)
         self.assertTrue(program.scan_running())
         self.assertEqual(program.finish(), (0, b"", b""))
-        self.assertGreater(time.monotonic() - started, 0.75 * scan_time)
+        shown = program.screen.pixels(last_frame, WIDTH, HEIGHT)
+        write_png(OUTPUT / "e2e_scan_last_frame.png", shown)
+        self.assertGreater(gauge_fill(shown), 0.9, "the dialog went before its scan ended")
 
 if __name__ == "__main__":
     PROGRAM, OUTPUT = sys.argv[1], Path(sys.argv[2])

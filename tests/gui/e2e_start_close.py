@@ -19,6 +19,12 @@ ARGUMENT_SETS = [
     [],
     ["--help", "-x", "--version", "-h", "/?"],
     ["report.txt", "/no/such/folder/mail.eml", "free text with blanks", "--", "-"],
+    # The toolkit's own options, which it would act on as it starts.
+    ["--display=:4242"],
+    ["--display", ":4242", "--screen", "3"],
+    ["--gtk-module=nosuchmodule"],
+    ["--class=x", "--name=x"],
+    ["--g-fatal-warnings", "--gdk-debug=all", "--gtk-debug=all", "--sync"],
 ]
 
 WIDTH, HEIGHT = 451, 537
@@ -114,6 +120,7 @@ class StartAndClose(unittest.TestCase):
         try:
             window = self.wait_for_window(screen, program)
             self.assertTrue(screen.title(window).startswith("Trawlix - "), screen.title(window))
+            self.assertEqual(window.get_wm_class(), ("Trawlix", "Trawlix"))
             self.assertGreater(len(screen.title(window)), len("Trawlix - "))
 
             # Without a window manager there is no frame: the window is the
