@@ -183,9 +183,11 @@ class Trawlix:
 
     def start_scan_and_wait(self, fill):
         """Clicks "Scan" and waits until the gauge, emptied when the files
-        have been counted, shows that share of them scanned."""
+        have been counted, shows that share of them scanned. The gauge is
+        seen below that share first: on a fast machine the first frame of a
+        scan may already show some files scanned."""
         self.click(SCAN)
-        self.wait_for_gauge(lambda shown: shown < 0.05)
+        self.wait_for_gauge(lambda shown: shown < fill)
         self.wait_for_gauge(lambda shown: shown >= fill)
 
     def scan_running(self, span=WAIT):
