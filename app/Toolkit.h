@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class wxGauge;
+class wxStaticText;
+class wxString;
 class wxTextCtrl;
 class wxWindow;
 
@@ -25,8 +27,14 @@ std::uint32_t TickCount();
 // the windows; then every pending message, the user's input included, goes
 // to its window, so that any handler may run nested in the scan. Neither
 // step gives idle time, so no window is deleted while a scan runs.
-void YieldWithoutUserInput();
-void DispatchPendingMessages();
+void YieldBetweenFiles();
+
+// Sets the text of a label that a scan rewrites after every file. The label
+// is fitted to its text before anything can see it: before any message is
+// processed, and when FitProgressLabels is called, which every scan does as
+// it ends. Each label so set must outlive that call.
+void SetProgressLabel(wxStaticText& label, const wxString& text);
+void FitProgressLabels();
 
 // Moves a gauge to a value, which may lie above the gauge's range.
 void SetGaugeValue(wxGauge& gauge, int value);

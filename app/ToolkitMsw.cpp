@@ -4,6 +4,7 @@
 #include "Toolkit.h"
 
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/msw/wrapwin.h>
@@ -22,13 +23,10 @@ std::uint32_t TickCount()
     return GetTickCount();
 }
 
-void YieldWithoutUserInput()
+void YieldBetweenFiles()
 {
     wxSafeYield(NULL, false);
-}
 
-void DispatchPendingMessages()
-{
     // The messages go straight to their window procedures; a WM_QUIT taken
     // here ends the loop and is not posted again.
     MSG message;
@@ -38,6 +36,17 @@ void DispatchPendingMessages()
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+// Windows draws a label only when its window procedure is asked to paint,
+// and wxWidgets fits it without measuring much.
+void SetProgressLabel(wxStaticText& label, const wxString& text)
+{
+    label.SetLabel(text);
+}
+
+void FitProgressLabels()
+{
 }
 
 void SetGaugeValue(wxGauge& gauge, int value)
