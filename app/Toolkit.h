@@ -8,6 +8,8 @@
 class wxDirDialog;
 class wxFileDialog;
 class wxGauge;
+class wxStaticText;
+class wxString;
 class wxTextCtrl;
 class wxWindow;
 
@@ -29,8 +31,14 @@ std::uint32_t TickCount();
 // the windows; then every pending message, the user's input included, goes
 // to its window, so that any handler may run nested in the scan. Neither
 // step gives idle time, so no window is deleted while a scan runs.
-void YieldWithoutUserInput();
-void DispatchPendingMessages();
+void YieldBetweenFiles();
+
+// Sets the text of a label that a scan rewrites after every file. The label
+// is fitted to its text before anything can see it: before any message is
+// processed, and when FitProgressLabels is called, which every scan does as
+// it ends. Each label so set must outlive that call.
+void SetProgressLabel(wxStaticText& label, const wxString& text);
+void FitProgressLabels();
 
 // Shows a chooser modally and gives its result (wxID_OK or wxID_CANCEL).
 // Each opens at the last choice confirmed in it; before the first, the folder

@@ -6,6 +6,7 @@
 #include "Toolkit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -15,6 +16,7 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -81,36 +83,59 @@ void RemoveTextLimit(wxTextCtrl&)
 
 namespace {
 
-// A yield for these categories only processes what GTK has pending, so it
-// is left out when the loop's own test finds nothing. That test does not
-// count the idle source of wxWidgets, which waits throughout a scan.
-void YieldIfPending(long categories)
-{
-    // Handlers run without an event loop only when a test drives them.
-    wxEventLoopGuarantor guarantor;
-    wxEventLoopBase* const loop = wxEventLoopBase::GetActive();
-    if (loop->Pending())
-        loop->YieldFor(categories);
-}
+// The labels whose text was set since they were last fitted; a scan sets
+// only a few.
+std::vector<wxStaticText*> g_unfittedLabels;
 
 }  // namespace
+
+// wxWidgets would fit the label at once, measuring its text with Pango for
+// every file, although GTK draws nothing before the next yield that finds
+// something pending, and most yields find nothing.
+void SetProgressLabel(wxStaticText& label, const wxString& text)
+{
+    if (std::find(g_unfittedLabels.begin(), g_unfittedLabels.end(), &label) == g_unfittedLabels.end())
+        g_unfittedLabels.push_back(&label);
+    label.ToggleWindowStyle(wxST_NO_AUTORESIZE);
+    label.SetLabel(text);
+    label.ToggleWindowStyle(wxST_NO_AUTORESIZE);
+}
+
+// What wxWidgets does for a label that resizes to fit its text.
+void FitProgressLabels()
+{
+    for (wxStaticText* label : g_unfittedLabels) {
+        label->InvalidateBestSize();
+        label->SetSize(label->GetBestSize());
+    }
+    g_unfittedLabels.clear();
+}
 
 // wxSafeYield would disable every window, and GTK drops the clicks and close
 // requests that reach a disabled window; re-enabling some twenty controls
 // also costs GTK milliseconds per file. Holding input and UI events back
-// keeps them for the next step instead, which is what disabling is for.
-void YieldWithoutUserInput()
+// keeps them for the second step instead, which is what disabling is for.
+// Each step is a yield for some categories, which only processes what GTK
+// has pending, so both are left out when the loop's own test finds nothing;
+// that test does not count the idle source of wxWidgets, which waits
+// throughout a scan. The second step is never a yield for all categories:
+// that one ends in idle processing, which deletes the windows whose
+// destruction was asked for.
+void YieldBetweenFiles()
 {
-    YieldIfPending(wxEVT_CATEGORY_ALL & ~(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_UI));
-}
-
-// Never a yield for all categories: that one ends in idle processing, which
-// deletes the windows whose destruction was asked for.
-void DispatchPendingMessages()
-{
-    YieldIfPending(wxEVT_CATEGORY_NATIVE_EVENTS);
-    if (wxTheApp->HasPendingEvents())
+    // Handlers run without an event loop only when a test drives them.
+    wxEventLoopGuarantor guarantor;
+    wxEventLoopBase* const loop = wxEventLoopBase::GetActive();
+    if (loop->Pending()) {
+        FitProgressLabels();
+        loop->YieldFor(wxEVT_CATEGORY_ALL & ~(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_UI));
+        if (loop->Pending())
+            loop->YieldFor(wxEVT_CATEGORY_NATIVE_EVENTS);
+    }
+    if (wxTheApp->HasPendingEvents()) {
+        FitProgressLabels();
         wxTheApp->ProcessPendingEvents();
+    }
 }
 
 // GTK's chooser forgets its folder whenever it is hidden and, shown again,

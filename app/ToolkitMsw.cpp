@@ -7,6 +7,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/msw/wrapwin.h>
@@ -20,13 +21,10 @@ void RemoveTextLimit(wxTextCtrl& box)
     box.SetMaxLength(0);
 }
 
-void YieldWithoutUserInput()
+void YieldBetweenFiles()
 {
     wxSafeYield(NULL, false);
-}
 
-void DispatchPendingMessages()
-{
     // The messages go straight to their window procedures; a WM_QUIT taken
     // here ends the loop and is not posted again.
     MSG message;
@@ -46,6 +44,17 @@ int ShowChooser(wxDirDialog& chooser)
 int ShowChooser(wxFileDialog& chooser)
 {
     return chooser.ShowModal();
+}
+
+// Windows draws a label only when its window procedure is asked to paint,
+// and wxWidgets fits it without measuring much.
+void SetProgressLabel(wxStaticText& label, const wxString& text)
+{
+    label.SetLabel(text);
+}
+
+void FitProgressLabels()
+{
 }
 
 void SetGaugeValue(wxGauge& gauge, int value)

@@ -20,15 +20,6 @@ namespace {
 std::uint32_t g_scanStartTick = 0;
 std::int32_t g_filesScanned = 0;
 
-// A label is set only when its text changes: setting one can make the
-// toolkit measure it anew, and after most files only the count of files
-// has changed.
-void ShowText(wxStaticText& label, const wxString& text)
-{
-    if (label.GetLabel() != text)
-        label.SetLabel(text);
-}
-
 }  // namespace
 
 // Keeps count of the scans under way and, once the outermost has returned,
@@ -38,6 +29,7 @@ public:
     explicit RunningScan(TrawlixDlg& dialog) : dialog_(dialog) { ++dialog_.RunningScans; }
     ~RunningScan()
     {
+        FitProgressLabels();
         if (--dialog_.RunningScans == 0 && dialog_.DestroyAfterScans)
             dialog_.Destroy();
     }
@@ -53,19 +45,18 @@ int ScanFileAndReport(const char* path, void* user)
     TrawlixDlg& dialog = *static_cast<TrawlixDlg*>(user);
     const int added = dialog.EmailExtractor.SearchFile(path);
 
-    YieldWithoutUserInput();
-    DispatchPendingMessages();
+    YieldBetweenFiles();
 
-    // Read only now: a scan run inside the two steps above has reset the
-    // counter and the start time and emptied the list.
+    // Read only now: a scan run inside the yield has reset the counter and
+    // the start time and emptied the list.
     g_filesScanned = static_cast<std::int32_t>(static_cast<std::uint32_t>(g_filesScanned) + 1u);
-    ShowText(*dialog.WxStaticText1, wxT("Scanned files: ") + wxString::Format(wxT("%i"), g_filesScanned));
-    ShowText(*dialog.WxStaticText2,
-             wxT("Emails found: ") + wxString::Format(wxT("%i"), dialog.EmailExtractor.m_emailCount));
+    SetProgressLabel(*dialog.WxStaticText1, wxT("Scanned files: ") + wxString::Format(wxT("%i"), g_filesScanned));
+    SetProgressLabel(*dialog.WxStaticText2,
+                     wxT("Emails found: ") + wxString::Format(wxT("%i"), dialog.EmailExtractor.m_emailCount));
     // The difference of two wrapping tick counts, read as signed, stays right
     // across a wrap.
     const std::int32_t elapsed = static_cast<std::int32_t>(TickCount() - g_scanStartTick);
-    ShowText(*dialog.WxStaticText3, wxT("(") + wxString::Format(wxT("%i"), elapsed / 1000) + wxT(" seconds)"));
+    SetProgressLabel(*dialog.WxStaticText3, wxT("(") + wxString::Format(wxT("%i"), elapsed / 1000) + wxT(" seconds)"));
     SetGaugeValue(*dialog.WxGauge1, g_filesScanned);
     return added;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
@@ -94,6 +95,29 @@ private:
     }
 
     GObject* label_;
+    gulong handler_;
+};
+
+// Runs a look at the dialog after each change of a label's text, queued so
+// that it runs at the scan's next yield, nested in the scan, or once the
+// walk has ended. Queued looks must have run before this goes.
+class LookAfterEachChange {
+public:
+    LookAfterEachChange(wxWindow& label, std::function<void()> look)
+        : label_(G_OBJECT(label.GetHandle())),
+          look_(std::move(look)),
+          handler_(g_signal_connect_swapped(label_, "notify::label", G_CALLBACK(&LookAfterEachChange::Changed), this))
+    {
+    }
+    ~LookAfterEachChange() { g_signal_handler_disconnect(label_, handler_); }
+    LookAfterEachChange(const LookAfterEachChange&) = delete;
+    LookAfterEachChange& operator=(const LookAfterEachChange&) = delete;
+
+private:
+    static void Changed(LookAfterEachChange* self) { wxTheApp->CallAfter(self->look_); }
+
+    GObject* label_;
+    std::function<void()> look_;
     gulong handler_;
 };
 
@@ -232,6 +256,53 @@ TEST_F(DialogScan, EveryFileShowsTheCurrentCountsOnce)
     EXPECT_EQ(scanned.texts, counts);
     EXPECT_EQ(found.texts, addresses);
     EXPECT_EQ(seconds.texts, std::vector<std::string>{"(0 seconds)"});
+}
+
+// The size GTK needs to show a label's whole text.
+wxSize NeededSize(wxWindow& label)
+{
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(GTK_WIDGET(label.GetHandle()), nullptr, &natural);
+    return {natural.width, natural.height};
+}
+
+// The tenth and last file takes the count of files from one digit to two,
+// so its label grows with the scan's last change.
+TEST_F(DialogScan, ProgressLabelsFitTheirTextsWheneverAHandlerCanSeeThem)
+{
+    const FlatFolder folder(10);
+    SetInputs("*.txt", true);
+    wxWindow* const labels[] = {&Control(id::kScannedLabel), &Control(id::kFoundLabel), &Control(id::kSecondsLabel)};
+    std::vector<std::string> seenTexts;
+    std::vector<int> seenWidths;
+    const LookAfterEachChange look(*labels[0], [&] {
+        seenTexts.push_back(TextOf(id::kScannedLabel));
+        seenWidths.push_back(labels[0]->GetSize().x);
+        for (wxWindow* label : labels) {
+            SCOPED_TRACE(label->GetName().ToStdString());
+            EXPECT_EQ(label->GetSize(), NeededSize(*label));
+            EXPECT_EQ(label->GetSize(), label->GetBestSize());
+        }
+    });
+    Scan(folder.path());
+    // The look queued by the last file.
+    wxTheApp->ProcessPendingEvents();
+
+    std::vector<std::string> counts;
+    for (int file = 1; file <= 10; ++file)
+        counts.push_back("Scanned files: " + std::to_string(file));
+    EXPECT_EQ(seenTexts, counts);
+    ASSERT_FALSE(seenWidths.empty());
+    EXPECT_GT(seenWidths.back(), seenWidths.front());
+
+    // Laid out by GTK in its own time, at its next frame, the grown label
+    // shows its whole text.
+    GtkWidget* const shown = GTK_WIDGET(labels[0]->GetHandle());
+    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (gtk_widget_get_allocated_width(shown) != labels[0]->GetSize().x && g_get_monotonic_time() < deadline)
+        gtk_main_iteration_do(FALSE);
+    EXPECT_GE(gtk_widget_get_allocated_width(shown), NeededSize(*labels[0]).x);
+    EXPECT_GE(gtk_widget_get_allocated_height(shown), NeededSize(*labels[0]).y);
 }
 
 TEST_F(DialogScan, LabelsKeepTheirFirstTextsUntilAFileIsReported)
