@@ -54,15 +54,16 @@ def walk_order(folder):
 
 
 def make_tree(root, folders, files_per_folder, address_every):
-    """Files of which every address_every-th holds an address of its own;
-    returns the list a scan keeps, in its order."""
+    """Files of which every address_every-th holds an address of its own
+    and the others nothing, so that many files take no room; returns the
+    list a scan keeps, in its order."""
     number = 0
     for folder in range(folders):
         path = os.path.join(root, f"folder{folder:03}")
         os.makedirs(path)
         for _ in range(files_per_folder):
             with open(os.path.join(path, f"file{number:05}.txt"), "w") as file:
-                file.write(f"to user{number}@host.example.org\n" if number % address_every == 0 else "nothing\n")
+                file.write(f"to user{number}@host.example.org\n" if number % address_every == 0 else "")
             number += 1
     return addresses_in(root)
 
@@ -355,7 +356,8 @@ class ScanAsAUser(unittest.TestCase):
 
     def test_clicks_and_close_during_long_scans(self):
         folder = os.path.join(self.home, "many")
-        addresses = make_tree(folder, 100, 400, 40)
+        # Enough files that each scan lasts a few seconds on a fast machine.
+        addresses = make_tree(folder, 200, 1000, 40)
         full = listing(addresses)
         program = self.start()
         program.choose_folder(folder)
