@@ -1,8 +1,10 @@
-// SearchFile and Save over what only POSIX has: FIFOs, devices, sockets and
-// symbolic links; the stand-in's handles and views, and its records of live
-// views over many scans.
+// SearchFile and Save over what only POSIX has: FIFOs, devices, sockets,
+// symbolic links and paths replaced between the look and the open; the
+// stand-in's handles and views, and its records of live views over many
+// scans.
 #include "EmailExtractor.h"
 #include "PdfTestFiles.h"
+#include "SwapAtOpen.h"
 #include "TestFiles.h"
 #include "views.h"
 #include "win32_standin.h"
@@ -311,6 +313,69 @@ TEST(StandinFileSave, WritesNothingOnADevice)
         GTEST_SKIP() << kNoDevice;
     ExpectSaveOpensNothing(dir, {"device"});
     EXPECT_TRUE(fs::is_character_file(dir / "device"));
+}
+
+// ---- A path replaced by rename at the moment it is opened
+
+TEST(StandinFileScan, ScansWhatARenameAtItsOpenPutInPlaceWhenItIsARegularFile)
+{
+    for (const bool regular : {true, false}) {
+        SCOPED_TRACE(regular ? "regular file" : "FIFO");
+        TempDir dir;
+        const string path = dir / "saved by rename", replacement = dir / "replacement";
+        WriteBytes(path, "old@ab.cd");
+        if (regular)
+            WriteBytes(replacement, "new@ab.cd");
+        else
+            ASSERT_EQ(mkfifo(replacement.c_str(), 0600), 0);
+        CEmailExtractor list;
+        SwapAtOpen swap(path, replacement);
+        EXPECT_EQ(ScanWithoutBlocking(list, path), regular ? 1 : 0);
+        EXPECT_TRUE(swap.Made());
+        EXPECT_EQ(Addresses(list), regular ? std::vector<string>{"new@ab.cd"}
+                                           : std::vector<string>{});
+    }
+}
+
+TEST(StandinFileSave, WritesTheListIntoTheRegularFileThatARenameAtItsOpenPutInPlace)
+{
+    CEmailExtractor list;
+    ASSERT_TRUE(list.Add("one@ab.cd", 9));
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "over a file" : "where no file was");
+        TempDir dir;
+        const string path = dir / "list", replacement = dir / "replacement";
+        if (existed)
+            WriteBytes(path, "the old list, longer than the new one");
+        WriteBytes(replacement, "another file, also longer than the list");
+        SwapAtOpen swap(path, replacement);
+        EXPECT_EQ(list.Save(path.c_str(), ";"), 1);
+        EXPECT_TRUE(swap.Made());
+        EXPECT_EQ(ReadBytes(path), "one@ab.cd;");
+    }
+}
+
+TEST(StandinFileSave, WritesNothingIntoAFifoThatARenameAtItsOpenPutInPlace)
+{
+    TempDir dir;
+    const string path = dir / "list", fifo = dir / "fifo";
+    WriteBytes(path, "the old list");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // With a reader the open for writing succeeds, so only the look at what
+    // was opened keeps the list out.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    CEmailExtractor list;
+    ASSERT_TRUE(list.Add("one@ab.cd", 9));
+    {
+        SwapAtOpen swap(path, fifo);
+        EXPECT_EQ(RunWithoutBlocking(path, [&] { return list.Save(path.c_str(), ";"); }), 1);
+        EXPECT_TRUE(swap.Made());
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST(StandinFileScan, EveryViewIsForgottenWhenUnmapped)
