@@ -233,13 +233,14 @@ TEST(StandinFileScan, OnlyRegularFilesAreScanned)
 }
 
 // Walks the folder, which holds one regular file with one address besides
-// what the test made, and checks that only that file was opened.
-void ExpectWalkOpensOnlyTheFile(const TempDir& dir, const string& fifo)
+// what the test made, and checks that only that file was opened. An open
+// that blocks would wait on the entry named.
+void ExpectWalkOpensOnlyTheFile(const TempDir& dir, const string& waitedOn)
 {
     CEmailExtractor list;
     int found = -1;
     const std::set<string> opened = OpenedDuring(dir, [&] {
-        found = RunWithoutBlocking(fifo, [&] {
+        found = RunWithoutBlocking(waitedOn, [&] {
             return list.SearchFolder(dir.path().c_str(), false, nullptr);
         });
     });
