@@ -2,6 +2,7 @@
 // plug-in: what the engine set up for its own mappings must not outlive its
 // code. This program does not link the engine, so unloading it could unmap it.
 #include "EmailExtractor.h"
+#include "MappedScan.h"
 #include "OwnBusError.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -34,17 +34,18 @@ void ScanUnloadThenFault()
     if (!construct || !destroy || !search)
         _exit(2);
 
-    const std::string text = "scanned@ab.cd";
-    int scanned = memfd_create("scanned", 0);
-    if (write(scanned, text.data(), text.size()) != ssize_t(text.size()))
+    const std::string scanned = MappedMemoryFile("scanned@ab.cd");
+    if (scanned.empty())
         _exit(3);
     alignas(CEmailExtractor) unsigned char storage[sizeof(CEmailExtractor)];
     CEmailExtractor* list = reinterpret_cast<CEmailExtractor*>(storage);
     construct(list);
-    const int found = search(list, ("/proc/self/fd/" + std::to_string(scanned)).c_str());
+    const int found = search(list, scanned.c_str());
     destroy(list);
     if (found != 1)
         _exit(4);
+    if (BusErrorHandler() == SIG_DFL)
+        _exit(7);
     if (dlclose(engine) != 0)
         _exit(5);
 

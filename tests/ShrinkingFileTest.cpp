@@ -3,6 +3,7 @@
 // grows adds nothing to its view, and a bus error that is not ours still
 // goes to whoever handled it before.
 #include "EmailExtractor.h"
+#include "MappedScan.h"
 #include "OwnBusError.h"
 #include "TestFiles.h"
 #include "views.h"
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <string>
-#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -136,9 +136,9 @@ void ExitFromPlainHandler(int) { _exit(kExitFromPlainHandler); }
 
 enum class Previous { Default, InfoHandler, PlainHandler };
 
-// Runs in a child: the host's own handling first, then a scan (which puts
-// the engine's handler on top), then a bus error in a mapping of the
-// host's own.
+// Runs in a child: the host's own handling first, then a scan that maps its
+// file and so puts the engine's handler on top, then a bus error in a
+// mapping of the host's own.
 void FaultOutsideAnyView(Previous previous)
 {
     struct sigaction host = {};
@@ -151,13 +151,14 @@ void FaultOutsideAnyView(Previous previous)
     }
     sigaction(SIGBUS, &host, nullptr);
 
-    const string text = "scanned@ab.cd";
-    int scanned = memfd_create("scanned", 0);
-    if (write(scanned, text.data(), text.size()) != ssize_t(text.size()))
+    const string scanned = MappedMemoryFile("scanned@ab.cd");
+    if (scanned.empty())
         _exit(1);
     CEmailExtractor list;
-    if (list.SearchFile(("/proc/self/fd/" + std::to_string(scanned)).c_str()) != 1)
+    if (list.SearchFile(scanned.c_str()) != 1)
         _exit(2);
+    if (BusErrorHandler() == host.sa_handler)
+        _exit(3);
     ReadPastTheEndOfAShrunkMapping();
     _exit(5);
 }

@@ -1,8 +1,10 @@
-// SearchFile and Save over what only POSIX has: FIFOs, devices, sockets and
-// symbolic links; the stand-in's handles and views, and its records of live
-// views over many scans.
+// SearchFile and Save over what only POSIX has: FIFOs, devices, sockets,
+// symbolic links and paths replaced between the look and the open; the
+// stand-in's handles and views, and its records of live views over many
+// scans.
 #include "EmailExtractor.h"
 #include "PdfTestFiles.h"
+#include "SwapAtOpen.h"
 #include "TestFiles.h"
 #include "views.h"
 #include "win32_standin.h"
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <signal.h>
@@ -76,12 +79,17 @@ void ListenAt(const string& path, Socket& socket)
 }
 
 // A character device that nothing else opens: the null device's numbers
-// under a name of the test's own. Needs the right to make devices, which
-// root has.
-void MakeDevice(const string& path)
+// under a name of the test's own. False when making devices is not allowed,
+// as it is only to root.
+bool MakeDevice(const string& path)
 {
-    ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << strerror(errno);
+    if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        return true;
+    EXPECT_EQ(errno, EPERM) << strerror(errno);
+    return false;
 }
+
+const char kNoDevice[] = "no device could be made: mknod needs root (CAP_MKNOD)";
 
 // The names of the folder's entries that anything opened while the action
 // ran; opening through a link names the link's target.
@@ -224,44 +232,54 @@ TEST(StandinFileScan, OnlyRegularFilesAreScanned)
     }
 }
 
+// Walks the folder, which holds one regular file with one address besides
+// what the test made, and checks that only that file was opened. An open
+// that blocks would wait on the entry named.
+void ExpectWalkOpensOnlyTheFile(const TempDir& dir, const string& waitedOn)
+{
+    CEmailExtractor list;
+    int found = -1;
+    const std::set<string> opened = OpenedDuring(dir, [&] {
+        found = RunWithoutBlocking(waitedOn, [&] {
+            return list.SearchFolder(dir.path().c_str(), false, nullptr);
+        });
+    });
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(opened, std::set<string>{"file"});
+}
+
 TEST(StandinFileScan, WalkOpensNothingButTheRegularFiles)
 {
     TempDir dir;
     WriteBytes(dir / "file", "found@ab.cd");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     ASSERT_EQ(symlink("fifo", (dir / "link to fifo").c_str()), 0);
-    MakeDevice(dir / "device");
     Socket socket;
     ListenAt(dir / "socket", socket);
     WaitingWriter writer(dir / "fifo");
 
-    CEmailExtractor list;
-    int found = -1;
-    const std::set<string> opened = OpenedDuring(dir, [&] {
-        found = RunWithoutBlocking(dir / "fifo", [&] {
-            return list.SearchFolder(dir.path().c_str(), false, nullptr);
-        });
-    });
-    EXPECT_EQ(found, 1);
-    EXPECT_EQ(opened, std::set<string>{"file"});
+    ExpectWalkOpensOnlyTheFile(dir, dir / "fifo");
     EXPECT_FALSE(writer.Released());
     // Its reader, when it comes, gets what it writes.
     EXPECT_EQ(writer.Meet(), "w");
 }
 
-TEST(StandinFileSave, WritesNothingWhereNoRegularFileCouldBe)
+TEST(StandinFileScan, WalkOpensNoDevice)
 {
     TempDir dir;
-    ASSERT_EQ(mkfifo((dir / "unread fifo").c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo((dir / "read fifo").c_str(), 0600), 0);
-    MakeDevice(dir / "device");
-    fs::create_directory(dir / "folder");
-    int reader = open((dir / "read fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    WriteBytes(dir / "file", "found@ab.cd");
+    if (!MakeDevice(dir / "device"))
+        GTEST_SKIP() << kNoDevice;
+    ExpectWalkOpensOnlyTheFile(dir, dir / "device");
+}
 
+// Saves to each of the names in the folder: nothing is opened, so nothing
+// is written.
+void ExpectSaveOpensNothing(const TempDir& dir, std::initializer_list<const char*> names)
+{
     CEmailExtractor list;
     ASSERT_TRUE(list.Add("one@ab.cd", 9));
-    for (const char* name : {"unread fifo", "read fifo", "device", "folder"}) {
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         const string path = dir / name;
         int result = -1;
@@ -271,11 +289,94 @@ TEST(StandinFileSave, WritesNothingWhereNoRegularFileCouldBe)
         EXPECT_EQ(result, 1);
         EXPECT_EQ(opened, std::set<string>{});
     }
+}
+
+TEST(StandinFileSave, WritesNothingWhereNoRegularFileCouldBe)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "unread fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "read fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    int reader = open((dir / "read fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    ExpectSaveOpensNothing(dir, {"unread fifo", "read fifo", "folder"});
     char byte;
     EXPECT_LE(read(reader, &byte, 1), 0);
     close(reader);
     EXPECT_TRUE(fs::is_fifo(dir / "unread fifo"));
+}
+
+TEST(StandinFileSave, WritesNothingOnADevice)
+{
+    TempDir dir;
+    if (!MakeDevice(dir / "device"))
+        GTEST_SKIP() << kNoDevice;
+    ExpectSaveOpensNothing(dir, {"device"});
     EXPECT_TRUE(fs::is_character_file(dir / "device"));
+}
+
+// ---- A path replaced by rename at the moment it is opened
+
+TEST(StandinFileScan, ScansWhatARenameAtItsOpenPutInPlaceWhenItIsARegularFile)
+{
+    for (const bool regular : {true, false}) {
+        SCOPED_TRACE(regular ? "regular file" : "FIFO");
+        TempDir dir;
+        const string path = dir / "saved by rename", replacement = dir / "replacement";
+        WriteBytes(path, "old@ab.cd");
+        if (regular)
+            WriteBytes(replacement, "new@ab.cd");
+        else
+            ASSERT_EQ(mkfifo(replacement.c_str(), 0600), 0);
+        CEmailExtractor list;
+        SwapAtOpen swap(path, replacement);
+        EXPECT_EQ(ScanWithoutBlocking(list, path), regular ? 1 : 0);
+        EXPECT_TRUE(swap.Made());
+        EXPECT_EQ(Addresses(list), regular ? std::vector<string>{"new@ab.cd"}
+                                           : std::vector<string>{});
+    }
+}
+
+TEST(StandinFileSave, WritesTheListIntoTheRegularFileThatARenameAtItsOpenPutInPlace)
+{
+    CEmailExtractor list;
+    ASSERT_TRUE(list.Add("one@ab.cd", 9));
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "over a file" : "where no file was");
+        TempDir dir;
+        const string path = dir / "list", replacement = dir / "replacement";
+        if (existed)
+            WriteBytes(path, "the old list, longer than the new one");
+        WriteBytes(replacement, "another file, also longer than the list");
+        SwapAtOpen swap(path, replacement);
+        EXPECT_EQ(list.Save(path.c_str(), ";"), 1);
+        EXPECT_TRUE(swap.Made());
+        EXPECT_EQ(ReadBytes(path), "one@ab.cd;");
+    }
+}
+
+TEST(StandinFileSave, WritesNothingIntoAFifoThatARenameAtItsOpenPutInPlace)
+{
+    TempDir dir;
+    const string path = dir / "list", fifo = dir / "fifo";
+    WriteBytes(path, "the old list");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // With a reader the open for writing succeeds, so only the look at what
+    // was opened keeps the list out.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    CEmailExtractor list;
+    ASSERT_TRUE(list.Add("one@ab.cd", 9));
+    {
+        SwapAtOpen swap(path, fifo);
+        EXPECT_EQ(RunWithoutBlocking(path, [&] { return list.Save(path.c_str(), ";"); }), 1);
+        EXPECT_TRUE(swap.Made());
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST(StandinFileScan, EveryViewIsForgottenWhenUnmapped)

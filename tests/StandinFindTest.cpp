@@ -56,12 +56,6 @@ TEST(StandinWildcard, MatchesNamesByTheListingsRules)
             EXPECT_TRUE(NameMatchesPattern(name.c_str(), c.pattern)) << name;
         for (const std::string& name : c.mismatches)
             EXPECT_FALSE(NameMatchesPattern(name.c_str(), c.pattern)) << name;
-        // Listings by these patterns skip the matching.
-        const bool everyName = c.pattern == std::string("*") || c.pattern == std::string("*.*");
-        EXPECT_EQ(PatternMatchesEveryName(c.pattern), everyName);
-        if (everyName) {
-            EXPECT_EQ(c.mismatches, Names{});
-        }
     }
 }
 
@@ -197,6 +191,40 @@ TEST(StandinFind, PatternsSelectEntriesAndFailuresGiveAnInvalidHandle)
     const Names rootEntries = NamesOf(List("/*"));
     const std::string top = (++dir.path().begin())->string();
     EXPECT_NE(std::find(rootEntries.begin(), rootEntries.end(), top), rootEntries.end());
+}
+
+// Listings by "*" and "*.*" take every entry without matching its name, as
+// the matcher takes every name by those patterns. Each listing must give,
+// in order, the entries the matcher picks, on names that are hard for it;
+// the patterns next to those two are matched name by name.
+TEST(StandinFind, ListingsGiveTheEntriesTheMatcherPicks)
+{
+    TempDir dir;
+    const std::string root = dir.path().string();
+    const Names names = {
+        "README", "a", "a.txt", "A.TXT", "a.", "a..", "...", "..a", ".a.", "a..b",
+        "a.b.c.d", ".hidden", ".hidden.txt", "x.y.", " lead", "trail ", "*", "?", "*.*",
+        "a*b", "a?b.c", "[ab]", "\\", "semi;colon", "tab\there", "new\nline", "caf\xC9",
+        "\xFF\xFE", "\x01", std::string(255, 'n'), std::string(254, 'n') + ".",
+        "." + std::string(254, 'e'), std::string(127, 'd') + std::string(128, '.'),
+    };
+    for (const std::string& name : names)
+        WriteBytes(dir / name, "x");
+    fs::create_directory(dir / "folder.d");
+    fs::create_symlink("a.txt", dir / "link");
+
+    const Names entries = ReaddirOrder(root);
+    ASSERT_EQ(entries.size(), names.size() + 4);
+    for (const char* pattern : {"*", "*.*", "*.", ".*", "**", "*.**", "*?", "?*", "*.?*",
+                                "*.*.*", "*?.*", "*.txt"}) {
+        SCOPED_TRACE(std::string("pattern \"") + pattern + "\"");
+        Names picked;
+        for (const std::string& name : entries) {
+            if (NameMatchesPattern(name.c_str(), pattern))
+                picked.push_back(name);
+        }
+        EXPECT_EQ(NamesOf(List(root + "/" + pattern)), picked);
+    }
 }
 
 struct Recorder {

@@ -22,23 +22,27 @@ static HANDLE WrapDescriptor(int fd, uint64_t size)
 // Opens the path only when it names a regular file, links followed. Opening
 // alone can act: it releases a FIFO's waiting writer, who then meets a
 // closed pipe, and some devices start, rewind or hang up when opened; so the
-// type is looked at first. The descriptor must then be that same file, so a
-// swap in between is refused too, and it is opened non-blocking in case
-// what was swapped in is a FIFO. Creating is allowed only where nothing is.
-static int OpenRegularFile(const char* name, int flags, struct stat& opened)
+// type is looked at first. The path may be replaced before the open, as an
+// editor's or a sync client's save does by rename: another regular file is
+// as good, so only what was opened is checked again, and it is opened
+// non-blocking in case what was swapped in is a FIFO. Creating is allowed
+// only where nothing is. A file is emptied only once it is known to be a
+// regular one, so no swap can make a save empty a file it then refuses.
+static int OpenRegularFile(const char* name, int flags, bool empty, struct stat& opened)
 {
     struct stat before;
-    const bool existed = stat(name, &before) == 0;
-    if (existed ? !S_ISREG(before.st_mode) : (errno != ENOENT || !(flags & O_CREAT)))
+    if (stat(name, &before) == 0 ? !S_ISREG(before.st_mode)
+                                 : (errno != ENOENT || !(flags & O_CREAT)))
         return -1;
     int fd = open(name, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return -1;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
-        || (existed && (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino))) {
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || (empty && ftruncate(fd, 0) != 0)) {
         close(fd);
         return -1;
     }
+    if (empty)
+        opened.st_size = 0;
     return fd;
 }
 
@@ -50,9 +54,9 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*shareMode*/,
     int fd = -1;
     struct stat opened;
     if (access == GENERIC_READ && disposition == OPEN_EXISTING)
-        fd = OpenRegularFile(name, O_RDONLY, opened);
+        fd = OpenRegularFile(name, O_RDONLY, false, opened);
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
-        fd = OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC, opened);
+        fd = OpenRegularFile(name, O_WRONLY | O_CREAT, true, opened);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
     HANDLE handle = WrapDescriptor(fd, static_cast<uint64_t>(opened.st_size));

@@ -1,0 +1,19 @@
+// A path replaced at the very moment it is opened: the swap that an editor's
+// or a sync client's save makes by rename, at the worst time for whoever
+// looked at the path before opening it.
+#pragma once
+
+#include <string>
+
+// While it lives, the first open() of the path (by the test or by the
+// engine) first renames the replacement over the path, then opens.
+class SwapAtOpen {
+public:
+    SwapAtOpen(const std::string& path, const std::string& replacement);
+    ~SwapAtOpen();
+    SwapAtOpen(const SwapAtOpen&) = delete;
+    SwapAtOpen& operator=(const SwapAtOpen&) = delete;
+
+    // True once the swap was made: proof that the open was intercepted.
+    bool Made() const;
+};
