@@ -153,11 +153,17 @@ int ShowChooser(wxDirDialog& chooser)
 }
 
 // wxGTK reads a save chooser's path from the GTK chooser, which keeps what a
-// cancelled use left in it, so the confirmed path is kept with the chooser.
+// cancelled use left in it, a typed path included, so the confirmed path is
+// kept with the chooser. Until there is one, each use starts where wxGTK
+// started the first: in the working folder, with no name.
 int ShowChooser(wxFileDialog& chooser)
 {
-    if (const auto* last = static_cast<const wxStringClientData*>(chooser.GetClientObject()))
+    if (const auto* last = static_cast<const wxStringClientData*>(chooser.GetClientObject())) {
         chooser.SetPath(last->GetData());
+    } else {
+        chooser.SetDirectory(wxGetCwd());
+        chooser.SetFilename(wxString());
+    }
     const int answer = chooser.ShowModal();
     if (answer == wxID_OK)
         chooser.SetClientObject(new wxStringClientData(chooser.GetPath()));

@@ -354,6 +354,29 @@ class ScanAsAUser(unittest.TestCase):
         program.close()
         self.assertEqual(program.finish(), (0, b"", b""))
 
+    def test_a_cancelled_first_save_is_no_choice(self):
+        elsewhere = os.path.join(self.home, "elsewhere")
+        os.makedirs(elsewhere)
+        program = self.start()
+        program.click(ADDRESS_BOX)
+        xdotool("type", "typed")
+
+        # Until a save is confirmed, a cancelled use leaves nothing behind:
+        # the next opens as the first did, in the working folder and with no
+        # name, so Return alone saves nothing and a bare name lands there.
+        program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_first.png")
+        program.type_into_chooser(os.path.join(elsewhere, "abandoned.txt"), then="Escape")
+        program.wait_for_window(SAVE_CHOOSER, present=False)
+        program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_first_after_cancel.png")
+        xdotool("key", "Return")
+        program.type_into_chooser("chosen.txt")
+        program.wait_for_window(SAVE_CHOOSER, present=False)
+        self.assertEqual(wait_for_file(os.path.join(self.home, "chosen.txt")), b"typed")
+        self.assertEqual(os.listdir(elsewhere), [])
+
+        program.close()
+        self.assertEqual(program.finish(), (0, b"", b""))
+
     def test_clicks_and_close_during_long_scans(self):
         folder = os.path.join(self.home, "many")
         # Enough files that each scan lasts a few seconds on a fast machine.
