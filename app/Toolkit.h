@@ -48,3 +48,9 @@ int ShowChooser(wxFileDialog& chooser);
 
 // Moves a gauge to a value, which may lie above the gauge's range.
 void SetGaugeValue(wxGauge& gauge, int value);
+
+// Writes a text box's text to a file as wxTextCtrl::SaveFile does, creating
+// or replacing it, and reports why when it cannot. Where opening a file can
+// block or act, only a regular file is opened, or one created where nothing
+// is; anything else fails at once, unopened.
+bool SaveTextToFile(wxTextCtrl& box, const wxString& path);

@@ -62,3 +62,10 @@ void SetGaugeValue(wxGauge& gauge, int value)
     // wxWidgets keeps a value above the range; the progress bar shows it full.
     gauge.SetValue(value);
 }
+
+// Windows opens no FIFO or device by a file's path, and the C runtime's text
+// mode ends each line with CR LF.
+bool SaveTextToFile(wxTextCtrl& box, const wxString& path)
+{
+    return box.SaveFile(path, wxTEXT_TYPE_ANY);
+}
