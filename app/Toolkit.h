@@ -11,12 +11,17 @@ class wxGauge;
 class wxStaticText;
 class wxString;
 class wxTextCtrl;
+class wxTopLevelWindow;
 class wxWindow;
 
 // Lets the small fixed-size controls of the window show their whole text.
 // Call before the window's first control is created, so that labels take
 // their size from the look they are drawn with.
 void ApplyCompactLook(wxWindow& window);
+
+// Makes a hidden top-level window show first where it was placed, also under
+// a window manager. Call once it is placed, before it is shown.
+void ShowFirstWherePlaced(wxTopLevelWindow& window);
 
 // Raises a multi-line text box's limit to the most the toolkit allows.
 void RemoveTextLimit(wxTextCtrl& box);

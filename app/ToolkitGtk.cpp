@@ -28,6 +28,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace {
@@ -83,6 +84,28 @@ void ApplyCompactLook(wxWindow& window)
     InstallOnce();
     GtkWidget* widget = static_cast<GtkWidget*>(window.GetHandle());
     gtk_style_context_add_class(gtk_widget_get_style_context(widget), kStyleClass);
+}
+
+namespace {
+
+// Under a window manager that tells the size of its frames, wxGTK shows a
+// top-level window the first time in two steps: it realizes the window, asks
+// for the frame's size and shows it once the answer has come. The window is
+// realized at the screen's origin, and GTK maps it there without moving it
+// to the place it was given; a window manager then frames it where it was
+// mapped, at the top left corner. So it is moved there as soon as it exists.
+void MoveToGivenPlace(GtkWidget* widget, gpointer)
+{
+    int x, y;
+    gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+    gdk_window_move(gtk_widget_get_window(widget), x, y);
+}
+
+}  // namespace
+
+void ShowFirstWherePlaced(wxTopLevelWindow& window)
+{
+    g_signal_connect(window.GetHandle(), "realize", G_CALLBACK(MoveToGivenPlace), NULL);
 }
 
 void RemoveTextLimit(wxTextCtrl&)

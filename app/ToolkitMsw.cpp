@@ -16,6 +16,10 @@ void ApplyCompactLook(wxWindow&)
 {
 }
 
+void ShowFirstWherePlaced(wxTopLevelWindow&)
+{
+}
+
 void RemoveTextLimit(wxTextCtrl& box)
 {
     box.SetMaxLength(0);
