@@ -1,30 +1,47 @@
-// An open() in the test program itself, which the dynamic linker binds
-// before the C library's for the program and every library it loads.
+// An open() in the test program itself, which the linker binds before the
+// C library's. Built with the dialog's flags, it carries the name that the
+// dialog's calls use (open64 where files are opened with 64-bit offsets).
 #include "OpenSwap.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 
 namespace {
 
-std::string g_target, g_replacement;
-bool g_swapped = false;
+struct Swap {
+    std::mutex mutex;  // GTK's own threads open files too
+    std::string target, replacement;
+    bool made = false;
+};
+
+// Made at its first use: libraries open files before the program's own
+// statics exist.
+Swap& TheSwap()
+{
+    static Swap swap;
+    return swap;
+}
 
 }  // namespace
 
 void SwapAtNextOpen(const std::string& target, const std::string& replacement)
 {
-    g_target = target;
-    g_replacement = replacement;
-    g_swapped = false;
+    Swap& swap = TheSwap();
+    const std::lock_guard<std::mutex> lock(swap.mutex);
+    swap.target = target;
+    swap.replacement = replacement;
+    swap.made = false;
 }
 
 bool SwapMade()
 {
-    return g_swapped;
+    Swap& swap = TheSwap();
+    const std::lock_guard<std::mutex> lock(swap.mutex);
+    return swap.made;
 }
 
 extern "C" int open(const char* path, int flags, ...)
@@ -36,9 +53,13 @@ extern "C" int open(const char* path, int flags, ...)
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if (!g_target.empty() && g_target == path) {
-        g_swapped = std::rename(g_replacement.c_str(), path) == 0;
-        g_target.clear();
+    {
+        Swap& swap = TheSwap();
+        const std::lock_guard<std::mutex> lock(swap.mutex);
+        if (!swap.target.empty() && swap.target == path) {
+            swap.made = std::rename(swap.replacement.c_str(), path) == 0;
+            swap.target.clear();
+        }
     }
     using Open = int (*)(const char*, int, ...);
     static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));

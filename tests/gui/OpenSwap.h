@@ -1,5 +1,5 @@
-// Replaces a file at the moment the program opens it: the test program's own
-// open(), which every open by path in the process goes through, first
+// Replaces a file at the moment the dialog opens it: the test program's own
+// open(), which the dialog's code calls in place of the C library's, first
 // renames another file over the one that a test names.
 #pragma once
 
