@@ -11,6 +11,7 @@ class wxGauge;
 class wxStaticText;
 class wxString;
 class wxTextCtrl;
+class wxTopLevelWindow;
 class wxWindow;
 
 // Lets the small fixed-size controls of the window show their whole text.
@@ -18,8 +19,16 @@ class wxWindow;
 // their size from the look they are drawn with.
 void ApplyCompactLook(wxWindow& window);
 
+// Makes a hidden top-level window show first where it was placed, also under
+// a window manager. Call once it is placed, before it is shown.
+void ShowFirstWherePlaced(wxTopLevelWindow& window);
+
 // Raises a multi-line text box's limit to the most the toolkit allows.
 void RemoveTextLimit(wxTextCtrl& box);
+
+// Lets a multi-line text box show each line as its text holds it, scrolling
+// sideways where a line is wider than the box.
+void ShowLinesUnbroken(wxTextCtrl& box);
 
 // Milliseconds since a fixed moment, from a clock that never goes back,
 // wrapping at 2^32 as the Win32 tick count does. Not part of the dialog's
@@ -48,3 +57,9 @@ int ShowChooser(wxFileDialog& chooser);
 
 // Moves a gauge to a value, which may lie above the gauge's range.
 void SetGaugeValue(wxGauge& gauge, int value);
+
+// Writes a text box's text to a file as wxTextCtrl::SaveFile does, creating
+// or replacing it, and reports why when it cannot. Where opening a file can
+// block or act, only a regular file is opened, or one created where nothing
+// is; anything else fails at once, unopened.
+bool SaveTextToFile(wxTextCtrl& box, const wxString& path);

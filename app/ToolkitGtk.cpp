@@ -1,23 +1,34 @@
 // The GTK 3 toolkit: its default theme pads entries, buttons, choices and
 // check boxes for sizes well above the dialog's fixed ones and clips their
 // text, so a compact font and a style sheet scoped to the window make them fit.
-// A scan's yields are selective here, as disabling windows loses input, and
-// the choosers are pointed back at their last choice before each use.
+// A scan's yields are selective here, as disabling windows loses input, the
+// choosers are pointed back at their last choice before each use, and the
+// address box is saved only into a regular file.
 #include "Toolkit.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/clntdata.h>
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace {
@@ -75,10 +86,42 @@ void ApplyCompactLook(wxWindow& window)
     gtk_style_context_add_class(gtk_widget_get_style_context(widget), kStyleClass);
 }
 
+namespace {
+
+// Under a window manager that tells the size of its frames, wxGTK shows a
+// top-level window the first time in two steps: it realizes the window, asks
+// for the frame's size and shows it once the answer has come. The window is
+// realized at the screen's origin, and GTK maps it there without moving it
+// to the place it was given; a window manager then frames it where it was
+// mapped, at the top left corner. So it is moved there as soon as it exists.
+void MoveToGivenPlace(GtkWidget* widget, gpointer)
+{
+    int x, y;
+    gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+    gdk_window_move(gtk_widget_get_window(widget), x, y);
+}
+
+}  // namespace
+
+void ShowFirstWherePlaced(wxTopLevelWindow& window)
+{
+    g_signal_connect(window.GetHandle(), "realize", G_CALLBACK(MoveToGivenPlace), NULL);
+}
+
 void RemoveTextLimit(wxTextCtrl&)
 {
     // A multi-line GTK text view has no limit, and wxGTK asserts when asked
     // to set one on it.
+}
+
+// GTK 3 draws a hyphen where it wraps a line inside a word, in every wrap
+// mode, as Pango does for Latin script, and lets a text view turn none of it
+// off: "Tina@Gmail.Com" broken as "Tina@Gm-" over "ail.Com" reads as an address
+// with a hyphen. So lines are not wrapped; the box scrolls sideways instead.
+void ShowLinesUnbroken(wxTextCtrl& box)
+{
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(box.GetHandle()));
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_NONE);
 }
 
 namespace {
@@ -153,11 +196,17 @@ int ShowChooser(wxDirDialog& chooser)
 }
 
 // wxGTK reads a save chooser's path from the GTK chooser, which keeps what a
-// cancelled use left in it, so the confirmed path is kept with the chooser.
+// cancelled use left in it, a typed path included, so the confirmed path is
+// kept with the chooser. Until there is one, each use starts where wxGTK
+// started the first: in the working folder, with no name.
 int ShowChooser(wxFileDialog& chooser)
 {
-    if (const auto* last = static_cast<const wxStringClientData*>(chooser.GetClientObject()))
+    if (const auto* last = static_cast<const wxStringClientData*>(chooser.GetClientObject())) {
         chooser.SetPath(last->GetData());
+    } else {
+        chooser.SetDirectory(wxGetCwd());
+        chooser.SetFilename(wxString());
+    }
     const int answer = chooser.ShowModal();
     if (answer == wxID_OK)
         chooser.SetClientObject(new wxStringClientData(chooser.GetPath()));
@@ -169,4 +218,60 @@ void SetGaugeValue(wxGauge& gauge, int value)
     // wxGTK refuses a value outside the range with an assertion. A value
     // above it shows as the full bar, as under Windows.
     gauge.SetValue(std::clamp(value, 0, gauge.GetRange()));
+}
+
+namespace {
+
+// wxWidgets saves through fopen(path, "w"), which blocks on a FIFO until a
+// reader comes, releases a reader that waits for a writer, and opens a
+// device, which may act on it. So the type is looked at before the open, and
+// again on what was opened, in case the path changed in between: that open
+// does not block and does not truncate, and only a regular file is emptied.
+// Failures are reported as wxWidgets reports a failed open.
+int OpenRegularFileToReplace(const wxString& path)
+{
+    const wxCharBuffer name = path.fn_str();
+    struct stat found;
+    if (stat(name, &found) == 0 && !S_ISREG(found.st_mode)) {
+        wxLogSysError(S_ISDIR(found.st_mode) ? EISDIR : ENOTSUP, _("can't open file '%s'"), path);
+        return -1;
+    }
+    const int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        wxLogSysError(_("can't open file '%s'"), path);
+        return -1;
+    }
+    struct stat opened;
+    const int error = fstat(fd, &opened) != 0   ? errno
+                      : !S_ISREG(opened.st_mode) ? ENOTSUP
+                      : ftruncate(fd, 0) != 0    ? errno
+                                                 : 0;
+    if (error) {
+        close(fd);
+        wxLogSysError(error, _("can't open file '%s'"), path);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+// What wxTextCtrl::SaveFile writes, over a descriptor opened safely.
+bool SaveTextToFile(wxTextCtrl& box, const wxString& path)
+{
+    const int fd = OpenRegularFileToReplace(path);
+    if (fd < 0)
+        return false;
+    FILE* stream = fdopen(fd, "w");
+    if (!stream) {
+        wxLogSysError(_("can't open file '%s'"), path);
+        close(fd);
+        return false;
+    }
+    wxFFile file;
+    file.Attach(stream, path);
+    if (!file.Write(box.GetValue()) || !file.Close())
+        return false;
+    box.DiscardEdits();
+    return true;
 }

@@ -16,6 +16,10 @@ void ApplyCompactLook(wxWindow&)
 {
 }
 
+void ShowFirstWherePlaced(wxTopLevelWindow&)
+{
+}
+
 void RemoveTextLimit(wxTextCtrl& box)
 {
     box.SetMaxLength(0);
@@ -34,6 +38,11 @@ void YieldBetweenFiles()
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+// An edit control wraps a long line without adding anything to it.
+void ShowLinesUnbroken(wxTextCtrl&)
+{
 }
 
 int ShowChooser(wxDirDialog& chooser)
@@ -61,4 +70,11 @@ void SetGaugeValue(wxGauge& gauge, int value)
 {
     // wxWidgets keeps a value above the range; the progress bar shows it full.
     gauge.SetValue(value);
+}
+
+// Windows opens no FIFO or device by a file's path, and the C runtime's text
+// mode ends each line with CR LF.
+bool SaveTextToFile(wxTextCtrl& box, const wxString& path)
+{
+    return box.SaveFile(path, wxTEXT_TYPE_ANY);
 }

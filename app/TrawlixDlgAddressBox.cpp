@@ -79,9 +79,9 @@ void TrawlixDlg::HandleSaveAsFile(wxCommandEvent&)
 {
     if (ShowChooser(*WxSaveFileDialog) != wxID_OK)
         return;
-    // wxWidgets 3.2 reports only why the file could not be opened; the user
-    // is told as well that the text was not saved.
-    if (!WxMemo2->SaveFile(WxSaveFileDialog->GetPath(), wxTEXT_TYPE_ANY))
+    // Only why the file could not be opened or written is reported, as
+    // wxWidgets 3.2 does; the user is told as well that the text was not saved.
+    if (!SaveTextToFile(*WxMemo2, WxSaveFileDialog->GetPath()))
         wxLogError(wxT("The text couldn't be saved."));
 }
 

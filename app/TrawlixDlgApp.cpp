@@ -6,13 +6,17 @@
 #include "TrawlixDlg.h"
 
 #ifdef __WXGTK__
+wxIMPLEMENT_WX_THEME_SUPPORT
 wxIMPLEMENT_APP_NO_MAIN(TrawlixDlgApp);
 
-// GTK acts on options of its own (--display, --gtk-module, --class, ...)
-// while it starts, before wxWidgets could ignore them, so the toolkit is
-// handed the program's name alone.
+// What the main of wxIMPLEMENT_APP does, but GTK acts on options of its own
+// (--display, --gtk-module, --class, ...) while it starts, before wxWidgets
+// could ignore them, so the toolkit is handed the program's name alone.
 int main(int argc, char** argv)
 {
+    // A release build neither stops the user at a failed assertion nor logs
+    // debug messages.
+    wxDISABLE_DEBUG_SUPPORT();
     // argv[0] is null when argc is 0.
     char* nameOnly[] = {argv[0], NULL};
     int count = argc > 0 ? 1 : 0;

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   zlib1g-dev libgtest-dev libbenchmark-dev
   libwxgtk3.2-dev libgtk-3-dev fonts-liberation
-  xvfb xauth xdotool xclip x11-apps python3-xlib
+  xvfb xauth xdotool xclip x11-apps python3-xlib openbox
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
 )
 

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,112 @@ TEST_F(GtkDialog, EveryControlFitsItsSize)
         EXPECT_LE(naturalHeight, size.y);
         // A text box scrolls its text sideways, so only its height must fit.
         EXPECT_LE(wxDynamicCast(control, wxTextCtrl) ? minimumWidth : naturalWidth, size.x);
+    }
+}
+
+void MarkDone(gpointer done)
+{
+    *static_cast<bool*>(done) = true;
+}
+
+// Waits for GTK's next frame of the window, in which it lays out what changed.
+void WaitForNextFrame(GtkWidget* widget)
+{
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
+    bool painted = false;
+    const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkDone), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+    while (!painted)
+        gtk_main_iteration_do(TRUE);
+    g_signal_handler_disconnect(clock, handler);
+}
+
+// The texts of the lines that the text view shows, as it wraps its text,
+// each with its top and height in the widget.
+struct ShownLine {
+    std::string text;
+    int top, height;
+};
+
+std::vector<ShownLine> ShownLines(GtkTextView* view)
+{
+    std::vector<ShownLine> lines;
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &start);
+    do {
+        GtkTextIter end = start;
+        if (!gtk_text_view_forward_display_line(view, &end))
+            gtk_text_iter_forward_to_end(&end);
+        GdkRectangle place;
+        gtk_text_view_get_iter_location(view, &start, &place);
+        int x, top;
+        gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, place.x, place.y, &x, &top);
+        gchar* text = gtk_text_iter_get_text(&start, &end);
+        lines.push_back({text, top, place.height});
+        g_free(text);
+    } while (gtk_text_view_forward_display_line(view, &start));
+    return lines;
+}
+
+// The widget as it draws itself, as rows of pixels.
+std::vector<std::vector<std::uint32_t>> Drawn(GtkWidget* widget)
+{
+    const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cairo = cairo_create(surface);
+    gtk_widget_draw(widget, cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    std::vector<std::vector<std::uint32_t>> rows(height);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface));
+        rows[y].assign(row, row + width);
+    }
+    cairo_surface_destroy(surface);
+    return rows;
+}
+
+// A list on one line, as a custom separator renders it, is wider than the
+// box and offers no break but inside its addresses. However the box shows
+// it, each line it shows must look as its text does on a line of its own:
+// nothing is added, such as a hyphen where a word is broken.
+TEST_F(GtkDialog, AddressBoxShowsOnlyItsText)
+{
+    wxTextCtrl* box = wxDynamicCast(dialog->FindWindow(1042), wxTextCtrl);
+    ASSERT_TRUE(box);
+    GtkTextView* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(box->GetHandle())));
+    gtk_text_view_set_cursor_visible(view, FALSE);
+    const std::string text = "Tina@Gmail.Com;christinamariekowalskalongmailboxnameattheoffice@gmailexample.com;";
+    box->SetValue(wxString::FromUTF8(text));
+    WaitForNextFrame(GTK_WIDGET(view));
+    const std::vector<ShownLine> lines = ShownLines(view);
+    const auto shown = Drawn(GTK_WIDGET(view));
+
+    PangoLayout* oneLine = gtk_widget_create_pango_layout(GTK_WIDGET(view), text.c_str());
+    int width, height;
+    pango_layout_get_pixel_size(oneLine, &width, &height);
+    g_object_unref(oneLine);
+    GdkRectangle visible;
+    gtk_text_view_get_visible_rect(view, &visible);
+    ASSERT_GT(width, visible.width) << "the text fits in the box";
+    std::string joined;
+    for (const ShownLine& line : lines)
+        joined += line.text;
+    ASSERT_EQ(joined, text);
+
+    for (const ShownLine& line : lines) {
+        SCOPED_TRACE(line.text);
+        box->SetValue(wxString::FromUTF8(line.text));
+        WaitForNextFrame(GTK_WIDGET(view));
+        const std::vector<ShownLine> alone = ShownLines(view);
+        ASSERT_EQ(alone.size(), 1u);
+        ASSERT_EQ(alone[0].height, line.height);
+        const auto drawn = Drawn(GTK_WIDGET(view));
+        int differing = 0;
+        for (int row = 0; row < line.height; ++row)
+            differing += shown[line.top + row] != drawn[alone[0].top + row];
+        EXPECT_EQ(differing, 0) << "rows drawn otherwise than the line's text alone";
     }
 }
 

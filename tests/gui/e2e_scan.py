@@ -6,6 +6,7 @@
 # Usage: e2e_scan.py PATH_TO_TRAWLIX OUTPUT_FOLDER
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -350,6 +351,61 @@ class ScanAsAUser(unittest.TestCase):
         self.assertEqual(wait_for_file(os.path.join(saved, "two.txt"), edited), edited)
         self.assertEqual(sorted(os.listdir(saved)), ["one.txt", "two.txt"])
         self.assertEqual(os.listdir(os.path.join(self.home, "elsewhere")), [])
+
+        program.close()
+        self.assertEqual(program.finish(), (0, b"", b""))
+
+    def test_a_cancelled_first_save_is_no_choice(self):
+        elsewhere = os.path.join(self.home, "elsewhere")
+        os.makedirs(elsewhere)
+        program = self.start()
+        program.click(ADDRESS_BOX)
+        xdotool("type", "typed")
+
+        # Until a save is confirmed, a cancelled use leaves nothing behind:
+        # the next opens as the first did, in the working folder and with no
+        # name, so Return alone saves nothing and a bare name lands there.
+        program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_first.png")
+        program.type_into_chooser(os.path.join(elsewhere, "abandoned.txt"), then="Escape")
+        program.wait_for_window(SAVE_CHOOSER, present=False)
+        program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_first_after_cancel.png")
+        xdotool("key", "Return")
+        program.type_into_chooser("chosen.txt")
+        program.wait_for_window(SAVE_CHOOSER, present=False)
+        self.assertEqual(wait_for_file(os.path.join(self.home, "chosen.txt")), b"typed")
+        self.assertEqual(os.listdir(elsewhere), [])
+
+        program.close()
+        self.assertEqual(program.finish(), (0, b"", b""))
+
+    def test_save_onto_a_fifo_fails_at_once(self):
+        fifo = os.path.join(self.home, "waiting.txt")
+        os.mkfifo(fifo)
+        # A reader waiting for a writer, whom opening the FIFO would release.
+        reader = subprocess.Popen(["cat", fifo], stdout=subprocess.PIPE)
+        self.addCleanup(lambda: reader.poll() is None and (reader.kill(), reader.wait()))
+        program = self.start()
+        program.click(ADDRESS_BOX)
+        xdotool("type", "typed")
+
+        # GTK asks to replace what is there; then the save fails without
+        # opening it, and the program reports it and goes on.
+        program.open_chooser(SAVE, SAVE_CHOOSER)
+        program.type_into_chooser(fifo)
+        program.wait_for_question(SAVE_CHOOSER)
+        xdotool("key", "Return")
+        error = program.wait_for_window("Trawlix Error")
+        time.sleep(0.3)
+        program.photograph(error, "e2e_save_onto_fifo.png")
+        xdotool("key", "Return")
+        program.wait_for_window("Trawlix Error", present=False)
+        self.assertEqual(program.copied_box(), "typed")
+
+        self.assertIsNone(reader.poll(), "the reader stopped waiting")
+        with open(fifo, "wb") as writer:
+            writer.write(b"from the test")
+        self.assertEqual(reader.communicate()[0], b"from the test")
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
 
         program.close()
         self.assertEqual(program.finish(), (0, b"", b""))
