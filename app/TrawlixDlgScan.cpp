@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "EngineText.h"
 #include "Toolkit.h"
 
 namespace {
@@ -86,20 +87,23 @@ void TrawlixDlg::HandleScan(wxCommandEvent&)
     g_scanStartTick = TickCount();
     EmailExtractor.Empty();
 
-    // The engine takes 8-bit text in the encoding of the system's file names.
-    const int files = EmailExtractor.CountFilesInFolder(WxEdit1->GetValue().fn_str(), WxCheckBox1->GetValue(),
-                                                        WxEdit4->GetValue().fn_str());
+    // The walk gets the handler's own copies of the texts, which outlive
+    // whatever a handler run inside it does. A folder or patterns the
+    // engine's encoding cannot name list no file.
+    wxCharBuffer folder;
+    wxCharBuffer patterns;
+    const bool listable = ToEngineFolder(WxEdit1->GetValue(), folder)
+                          && ToEnginePatterns(WxEdit4->GetValue(), patterns);
+    const bool recursive = WxCheckBox1->GetValue();
+    const int files = listable ? EmailExtractor.CountFilesInFolder(folder, recursive, patterns) : 0;
     WxGauge1->SetRange(files);
     WxGauge1->SetValue(0);
     WxMemo2->SetValue(wxT(""));
     WxStaticText7->SetLabel(wxT("Emails: "));
 
     // Nothing was processed since the count, so these are the inputs counted.
-    // fn_str() points into the string it was taken from: the walk gets copies
-    // of its own, which outlive whatever a handler run inside it does.
-    const wxCharBuffer folder(WxEdit1->GetValue().fn_str());
-    const wxCharBuffer patterns(WxEdit4->GetValue().fn_str());
-    EmailExtractor.ParseFolder(folder, WxCheckBox1->GetValue(), patterns, ScanFileAndReport, this);
+    if (listable)
+        EmailExtractor.ParseFolder(folder, recursive, patterns, ScanFileAndReport, this);
 
     RefreshAddressList();
 }
