@@ -8,6 +8,7 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev fonts-liberation
   xvfb xauth xdotool xclip x11-apps python3-xlib openbox
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
+  dpkg-dev make
 )
 
 missing=()
