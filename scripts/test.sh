@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
 # native build, the engine again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, short fuzzing runs, then the engine built for
-# Windows under Wine.
+# UndefinedBehaviorSanitizer, short fuzzing runs, then the engine, the
+# program and their tests built for Windows and run under Wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,11 +27,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzzing (clang, libFuzzer with ASan and UBSan)"
 "$root/scripts/fuzz.sh" "$build/fuzz" 30
 
-echo "== Windows build of the engine, tested under Wine"
-cmake -S "$root" -B "$build/windows" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DTRAWLIX_BUILD_APP=OFF -DTRAWLIX_BUILD_BENCH=OFF
-cmake --build "$build/windows" -j "$jobs"
-ctest --test-dir "$build/windows" --output-on-failure -j "$jobs"
+echo "== Windows build, tested under Wine"
+"$root/scripts/build-windows.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build/windows" --output-on-failure -j "$jobs"
 
 echo "== all tests passed"
