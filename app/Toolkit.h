@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class wxChoice;
 class wxDirDialog;
 class wxFileDialog;
 class wxGauge;
@@ -22,6 +23,9 @@ void ApplyCompactLook(wxWindow& window);
 // Makes a hidden top-level window show first where it was placed, also under
 // a window manager. Call once it is placed, before it is shown.
 void ShowFirstWherePlaced(wxTopLevelWindow& window);
+
+// Makes a choice control, just created with that height, as high on screen.
+void KeepChoiceHeight(wxChoice& choice, int height);
 
 // Raises a multi-line text box's limit to the most the toolkit allows.
 void RemoveTextLimit(wxTextCtrl& box);

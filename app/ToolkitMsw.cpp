@@ -4,6 +4,7 @@
 // thread's message queue itself.
 #include "Toolkit.h"
 
+#include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -18,6 +19,21 @@ void ApplyCompactLook(wxWindow&)
 
 void ShowFirstWherePlaced(wxTopLevelWindow&)
 {
+}
+
+// A combo box is as high as its selection field and a frame around it.
+// wxWidgets leaves the field's height to Windows when the height asked for
+// is the one it reckons Windows gives, and Wine gives a pixel less. Once the
+// field is given a height, the frame around it stays the same whatever it is.
+void KeepChoiceHeight(wxChoice& choice, int height)
+{
+    if (choice.GetSize().y == height)
+        return;
+    const HWND box = static_cast<HWND>(choice.GetHandle());
+    const LRESULT field = SendMessageW(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    const int frame = choice.GetSize().y - static_cast<int>(field);
+    SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
 }
 
 void RemoveTextLimit(wxTextCtrl& box)
