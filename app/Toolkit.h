@@ -63,7 +63,9 @@ int ShowChooser(wxFileDialog& chooser);
 void SetGaugeValue(wxGauge& gauge, int value);
 
 // Writes a text box's text to a file as wxTextCtrl::SaveFile does, creating
-// or replacing it, and reports why when it cannot. Where opening a file can
-// block or act, only a regular file is opened, or one created where nothing
-// is; anything else fails at once, unopened.
+// or replacing it, and reports why when it cannot open or write it. On
+// Windows the file is in the ANSI code page, and a text holding a character
+// that the code page lacks is not saved. Where opening a file can block or
+// act, only a regular file is opened, or one created where nothing is;
+// anything else fails at once, unopened.
 bool SaveTextToFile(wxTextCtrl& box, const wxString& path);
