@@ -37,9 +37,8 @@ void ChooseFile(wxFileDialog& chooser, const std::string& path)
     g_free(folder);
     g_free(name);
     // The chooser takes in a new folder in its own time, as when shown.
-    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (chooser.GetPath() != wxString::FromUTF8(path) && g_get_monotonic_time() < deadline)
-        gtk_main_iteration_do(FALSE);
+    while (chooser.GetPath() != wxString::FromUTF8(path))
+        gtk_main_iteration_do(TRUE);
 }
 
 struct LabelTextWatch::Native {
@@ -81,6 +80,24 @@ testing::AssertionResult Holds(const wxSize& size, const wxSize& needed)
                                        << needed.y;
 }
 
+void MarkDone(gpointer done)
+{
+    *static_cast<bool*>(done) = true;
+}
+
+// Waits for GTK's next frame of the widget's window, in which it lays out
+// what changed.
+void WaitForNextFrame(GtkWidget* widget)
+{
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
+    bool painted = false;
+    const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkDone), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+    while (!painted)
+        gtk_main_iteration_do(TRUE);
+    g_signal_handler_disconnect(clock, handler);
+}
+
 }  // namespace
 
 // wxGTK asks GTK for the label's natural size and sets exactly that.
@@ -96,9 +113,7 @@ testing::AssertionResult SizedForItsText(wxWindow& label)
 testing::AssertionResult DrawnWithItsWholeText(wxWindow& label)
 {
     GtkWidget* const shown = GTK_WIDGET(label.GetHandle());
-    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (gtk_widget_get_allocated_width(shown) != label.GetSize().x && g_get_monotonic_time() < deadline)
-        gtk_main_iteration_do(FALSE);
+    WaitForNextFrame(shown);
     return Holds({gtk_widget_get_allocated_width(shown), gtk_widget_get_allocated_height(shown)}, NeededSize(label));
 }
 
