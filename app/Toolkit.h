@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class wxChoice;
 class wxDirDialog;
 class wxFileDialog;
 class wxGauge;
@@ -22,6 +23,9 @@ void ApplyCompactLook(wxWindow& window);
 // Makes a hidden top-level window show first where it was placed, also under
 // a window manager. Call once it is placed, before it is shown.
 void ShowFirstWherePlaced(wxTopLevelWindow& window);
+
+// Makes a choice control, just created with that height, as high on screen.
+void KeepChoiceHeight(wxChoice& choice, int height);
 
 // Raises a multi-line text box's limit to the most the toolkit allows.
 void RemoveTextLimit(wxTextCtrl& box);
@@ -59,7 +63,9 @@ int ShowChooser(wxFileDialog& chooser);
 void SetGaugeValue(wxGauge& gauge, int value);
 
 // Writes a text box's text to a file as wxTextCtrl::SaveFile does, creating
-// or replacing it, and reports why when it cannot. Where opening a file can
-// block or act, only a regular file is opened, or one created where nothing
-// is; anything else fails at once, unopened.
+// or replacing it, and reports why when it cannot open or write it. On
+// Windows the file is in the ANSI code page, and a text holding a character
+// that the code page lacks is not saved. Where opening a file can block or
+// act, only a regular file is opened, or one created where nothing is;
+// anything else fails at once, unopened.
 bool SaveTextToFile(wxTextCtrl& box, const wxString& path);

@@ -108,6 +108,11 @@ void ShowFirstWherePlaced(wxTopLevelWindow& window)
     g_signal_connect(window.GetHandle(), "realize", G_CALLBACK(MoveToGivenPlace), NULL);
 }
 
+void KeepChoiceHeight(wxChoice&, int)
+{
+    // wxGTK asks GTK for the size the choice was created with.
+}
+
 void RemoveTextLimit(wxTextCtrl&)
 {
     // A multi-line GTK text view has no limit, and wxGTK asserts when asked

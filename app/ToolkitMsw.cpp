@@ -4,10 +4,13 @@
 // thread's message queue itself.
 #include "Toolkit.h"
 
+#include <wx/choice.h>
 #include <wx/dirdlg.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/msw/wrapwin.h>
@@ -18,6 +21,21 @@ void ApplyCompactLook(wxWindow&)
 
 void ShowFirstWherePlaced(wxTopLevelWindow&)
 {
+}
+
+// A combo box is as high as its selection field and a frame around it.
+// wxWidgets leaves the field's height to Windows when the height asked for
+// is the one it reckons Windows gives, and Wine gives a pixel less. Once the
+// field is given a height, the frame around it stays the same whatever it is.
+void KeepChoiceHeight(wxChoice& choice, int height)
+{
+    if (choice.GetSize().y == height)
+        return;
+    const HWND box = static_cast<HWND>(choice.GetHandle());
+    const LRESULT field = SendMessageW(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    const int frame = choice.GetSize().y - static_cast<int>(field);
+    SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
 }
 
 void RemoveTextLimit(wxTextCtrl& box)
@@ -72,9 +90,20 @@ void SetGaugeValue(wxGauge& gauge, int value)
     gauge.SetValue(value);
 }
 
-// Windows opens no FIFO or device by a file's path, and the C runtime's text
-// mode ends each line with CR LF.
+// Windows opens no FIFO or device by a file's path. wxWidgets would write
+// UTF-8; the file holds one byte per character in the ANSI code page,
+// without best fit, so a character that code page lacks fails the save
+// before the file is touched rather than become another one. wxFFile opens
+// in the C runtime's text mode, which ends each line with CR LF.
 bool SaveTextToFile(wxTextCtrl& box, const wxString& path)
 {
-    return box.SaveFile(path, wxTEXT_TYPE_ANY);
+    const wxString text = box.GetValue();
+    const wxCharBuffer bytes = text.mb_str(wxCSConv(wxFONTENCODING_SYSTEM));
+    if (!text.empty() && bytes.length() == 0)
+        return false;
+    wxFFile file(path, wxT("w"));
+    if (!file.IsOpened() || file.Write(bytes.data(), bytes.length()) != bytes.length() || !file.Close())
+        return false;
+    box.DiscardEdits();
+    return true;
 }

@@ -2,7 +2,6 @@
 // and the gauge after a scan, the warning for a missing folder, and what the
 // user does while a scan runs, nested inside it.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dirdlg.h>
@@ -17,17 +16,23 @@
 #include <functional>
 #include <map>
 
-#include <sys/stat.h>
-
 #include "../TestFiles.h"
 #include "MainDialogTest.h"
 #include "TestClock.h"
+#include "ToolkitProbe.h"
 #include "TrawlixDlg.h"
+#include "UnreadableFiles.h"
 
 namespace {
 
-// Files shallow and deep, one of another kind, and two that cannot be read:
-// a FIFO and a link to nothing.
+std::filesystem::path MadeFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Files shallow and deep, one of another kind, and two in a folder of their
+// own that cannot be read.
 class Tree {
 public:
     Tree()
@@ -36,15 +41,13 @@ public:
         WriteBytes(dir / "notes.dat", "carl@mail.net");
         WriteBytes(dir / "sub/b.txt", "dora@exa.io ann@mail.com");
         WriteBytes(dir / "sub/deep/c.txt", "eve@why.info");
-        std::filesystem::create_directories(dir.path() / "odd");
-        mkfifo((dir / "odd/pipe.txt").c_str(), 0600);
-        std::filesystem::create_symlink("nowhere.txt", dir / "odd/gone.txt");
     }
 
     std::string path() const { return dir.path().string(); }
 
 private:
     TempDir dir;
+    UnreadableFiles odd{MadeFolder(dir.path() / "odd")};
 };
 
 // Files that each hold one address of their own, in the order a walk
@@ -74,28 +77,17 @@ private:
     std::vector<std::string> names_, addresses_;
 };
 
-// Every text that GTK is given for a label while this lives, in order.
+// Every text that the toolkit is given for a label while this lives, in order.
 class LabelTexts {
 public:
-    explicit LabelTexts(wxWindow& label)
-        : label_(G_OBJECT(label.GetHandle())),
-          handler_(g_signal_connect(label_, "notify::label", G_CALLBACK(&LabelTexts::Changed), this))
+    explicit LabelTexts(wxWindow& label) : watch_(label, [this](const std::string& text) { texts.push_back(text); })
     {
     }
-    ~LabelTexts() { g_signal_handler_disconnect(label_, handler_); }
-    LabelTexts(const LabelTexts&) = delete;
-    LabelTexts& operator=(const LabelTexts&) = delete;
 
     std::vector<std::string> texts;
 
 private:
-    static void Changed(GObject* label, GParamSpec*, LabelTexts* self)
-    {
-        self->texts.push_back(gtk_label_get_label(GTK_LABEL(label)));
-    }
-
-    GObject* label_;
-    gulong handler_;
+    const LabelTextWatch watch_;
 };
 
 // Runs a look at the dialog after each change of a label's text, queued so
@@ -104,21 +96,13 @@ private:
 class LookAfterEachChange {
 public:
     LookAfterEachChange(wxWindow& label, std::function<void()> look)
-        : label_(G_OBJECT(label.GetHandle())),
-          look_(std::move(look)),
-          handler_(g_signal_connect_swapped(label_, "notify::label", G_CALLBACK(&LookAfterEachChange::Changed), this))
+        : look_(std::move(look)), watch_(label, [this](const std::string&) { wxTheApp->CallAfter(look_); })
     {
     }
-    ~LookAfterEachChange() { g_signal_handler_disconnect(label_, handler_); }
-    LookAfterEachChange(const LookAfterEachChange&) = delete;
-    LookAfterEachChange& operator=(const LookAfterEachChange&) = delete;
 
 private:
-    static void Changed(LookAfterEachChange* self) { wxTheApp->CallAfter(self->look_); }
-
-    GObject* label_;
-    std::function<void()> look_;
-    gulong handler_;
+    const std::function<void()> look_;
+    const LabelTextWatch watch_;
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> items)
@@ -258,14 +242,6 @@ TEST_F(DialogScan, EveryFileShowsTheCurrentCountsOnce)
     EXPECT_EQ(seconds.texts, std::vector<std::string>{"(0 seconds)"});
 }
 
-// The size GTK needs to show a label's whole text.
-wxSize NeededSize(wxWindow& label)
-{
-    GtkRequisition natural;
-    gtk_widget_get_preferred_size(GTK_WIDGET(label.GetHandle()), nullptr, &natural);
-    return {natural.width, natural.height};
-}
-
 // The tenth and last file takes the count of files from one digit to two,
 // so its label grows with the scan's last change.
 TEST_F(DialogScan, ProgressLabelsFitTheirTextsWheneverAHandlerCanSeeThem)
@@ -280,7 +256,7 @@ TEST_F(DialogScan, ProgressLabelsFitTheirTextsWheneverAHandlerCanSeeThem)
         seenWidths.push_back(labels[0]->GetSize().x);
         for (wxWindow* label : labels) {
             SCOPED_TRACE(label->GetName().ToStdString());
-            EXPECT_EQ(label->GetSize(), NeededSize(*label));
+            EXPECT_TRUE(SizedForItsText(*label));
             EXPECT_EQ(label->GetSize(), label->GetBestSize());
         }
     });
@@ -295,14 +271,9 @@ TEST_F(DialogScan, ProgressLabelsFitTheirTextsWheneverAHandlerCanSeeThem)
     ASSERT_FALSE(seenWidths.empty());
     EXPECT_GT(seenWidths.back(), seenWidths.front());
 
-    // Laid out by GTK in its own time, at its next frame, the grown label
-    // shows its whole text.
-    GtkWidget* const shown = GTK_WIDGET(labels[0]->GetHandle());
-    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (gtk_widget_get_allocated_width(shown) != labels[0]->GetSize().x && g_get_monotonic_time() < deadline)
-        gtk_main_iteration_do(FALSE);
-    EXPECT_GE(gtk_widget_get_allocated_width(shown), NeededSize(*labels[0]).x);
-    EXPECT_GE(gtk_widget_get_allocated_height(shown), NeededSize(*labels[0]).y);
+    // Laid out by the toolkit in its own time, the grown label shows its
+    // whole text.
+    EXPECT_TRUE(DrawnWithItsWholeText(*labels[0]));
 }
 
 TEST_F(DialogScan, LabelsKeepTheirFirstTextsUntilAFileIsReported)
@@ -387,8 +358,8 @@ TEST_F(DialogScan, ScanStartedInsideAScanTakesOverItsList)
     // The interrupted file is counted after the inner scan, on top of its count.
     EXPECT_EQ(TextOf(id::kScannedLabel), "Scanned files: 4");
     EXPECT_EQ(Gauge().GetRange(), 1);
-    // The count of 4 passed the range; GTK's gauge shows that as full.
-    EXPECT_EQ(Gauge().GetValue(), 1);
+    // The count of 4 passed the range; the gauge shows that as full.
+    EXPECT_EQ(ShownFill(Gauge()), 1.0);
 }
 
 TEST_F(DialogScan, ActionsDuringAScanSeeTheListSoFar)
@@ -403,17 +374,15 @@ TEST_F(DialogScan, ActionsDuringAScanSeeTheListSoFar)
         Click(id::kUpdate);
         rendered = TextOf(id::kAddressBox);
         Click(id::kToClipboard);
-        gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
-        clipboard = text ? text : "";
-        g_free(text);
+        clipboard = ClipboardText();
         Click(id::kSaveAsFile);
     });
     wxTEST_DIALOG(Scan(folder.path()), SaveChooserAnswer(beforeUpdate), SaveChooserAnswer(afterUpdate));
 
     EXPECT_EQ(ReadBytes(beforeUpdate), "");
     EXPECT_EQ(rendered, Joined({found[0]}, "\n"));
-    EXPECT_EQ(clipboard, rendered);
-    EXPECT_EQ(ReadBytes(afterUpdate), rendered);
+    EXPECT_EQ(clipboard, WithLineBreaks(rendered));
+    EXPECT_EQ(ReadBytes(afterUpdate), WithLineBreaks(rendered));
     EXPECT_EQ(TextOf(id::kAddressBox), Joined(found, "\n"));
 }
 

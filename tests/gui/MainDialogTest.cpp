@@ -3,9 +3,6 @@
 
 #include <stdexcept>
 
-#include <glib.h>
-#include <gtk/gtk.h>
-
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,6 +13,7 @@
 #include "../TestFiles.h"
 #include "EmailExtractor.h"
 #include "GuiTestSupport.h"
+#include "ToolkitProbe.h"
 #include "TrawlixDlg.h"
 
 void MainDialogTest::SetUp()
@@ -111,17 +109,7 @@ std::string SaveFolder()
 
 int SaveChooserAnswer::OnInvoked(wxFileDialog* chooser) const
 {
-    GtkFileChooser* native = GTK_FILE_CHOOSER(chooser->GetHandle());
-    gchar* folder = g_path_get_dirname(path_.c_str());
-    gchar* name = g_path_get_basename(path_.c_str());
-    gtk_file_chooser_set_current_folder(native, folder);
-    gtk_file_chooser_set_current_name(native, name);
-    g_free(folder);
-    g_free(name);
-    // The chooser takes in a new folder in its own time, as when shown.
-    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (chooser->GetPath() != wxString::FromUTF8(path_) && g_get_monotonic_time() < deadline)
-        gtk_main_iteration_do(FALSE);
+    ChooseFile(*chooser, path_);
     EXPECT_EQ(std::string(chooser->GetPath().utf8_str()), path_);
     return answer_;
 }

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks that a Windows program needs nothing to run but Windows itself and
+# the engine: it imports only Windows' own DLLs and addrsift.dll, which lies
+# beside it and imports only Windows' own in turn.
+# Usage: check-program-imports.sh PROGRAM
+set -euo pipefail
+export LC_ALL=C
+
+program=$1
+objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+
+# The DLLs of Windows' system folder that the program and the engine use.
+# One joins the list only if every Windows the program runs on carries it.
+windows_dlls=(ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEACC.DLL
+  OLEAUT32.DLL SHELL32.DLL SHLWAPI.DLL USER32.DLL UXTHEME.DLL VERSION.DLL WINSPOOL.DRV)
+engine_dll=addrsift.dll
+
+# The DLL names of a file's import table, in upper case as Windows compares them.
+imports() {
+  "$objdump" -p "$1" | awk '/^\tDLL Name: / { print toupper($3) }' | sort -u
+}
+
+status=0
+# Every import of the file must be one of the names that follow it.
+check() {
+  local file=$1
+  shift
+  local allowed=" $* "
+  echo "$(basename "$file") imports:" $(imports "$file")
+  for dll in $(imports "$file"); do
+    case "$allowed" in
+      *" $dll "*) ;;
+      *) echo "$(basename "$file") imports $dll, which is not Windows' own" >&2; status=1 ;;
+    esac
+  done
+}
+
+check "$program" "${windows_dlls[@]}" "${engine_dll^^}"
+engine="$(dirname "$program")/$engine_dll"
+if [ -f "$engine" ]; then
+  check "$engine" "${windows_dlls[@]}"
+else
+  echo "$engine_dll is not beside $(basename "$program")" >&2
+  status=1
+fi
+exit $status
