@@ -366,9 +366,17 @@ class Trawlix:
 
 
 class ScanAsAUser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # One connection for all the tests: an X server resets once its last
+        # client has gone, and refuses connections while it does.
+        cls.screen = Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.display.close()
+
     def setUp(self):
-        self.screen = Screen()
-        self.addCleanup(self.screen.display.close)
         self.home = scratch_folder()
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
 
