@@ -14,7 +14,9 @@ jobs=$(nproc)
 echo "== native build"
 cmake -S "$root" -B "$build/native" -G Ninja
 cmake --build "$build/native" -j "$jobs"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# Without -noreset the X server resets whenever its last client has gone, and
+# a GUI test that connects meanwhile is refused.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build/native" --output-on-failure -j "$jobs"
 
 echo "== sanitizer build"
@@ -29,7 +31,7 @@ echo "== fuzzing (clang, libFuzzer with ASan and UBSan)"
 
 echo "== Windows build, tested under Wine"
 "$root/scripts/build-windows.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build/windows" --output-on-failure -j "$jobs"
 
 echo "== all tests passed"

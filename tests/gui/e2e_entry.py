@@ -9,13 +9,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
-from Xlib import X
-
-from e2e_start_close import Screen, write_png
+from x_session import Screen, unless_vanished, wait_until, write_png
 
 PROGRAM = MODULE = OUTPUT = None
 TITLE = "Trawlix - "
@@ -35,23 +32,19 @@ class ReleaseEntry(unittest.TestCase):
 
         # The assertion returns at once: its mark comes, and no window but the
         # dialog shows, such as the alert that would wait for a click.
-        while not os.path.exists(mark):
-            self.assertIsNone(program.poll(), "Trawlix ended")
-            for window in screen.windows_of(program.pid):
-                title = screen.title(window)
-                if window.get_attributes().map_state == X.IsViewable and not title.startswith(TITLE):
-                    geometry = window.get_geometry()
-                    write_png(OUTPUT / "e2e_entry_alert.png",
-                              screen.pixels(window, geometry.width, geometry.height))
+        def marked():
+            for window, title in screen.shown_windows(program.pid):
+                if not title.startswith(TITLE):
+                    geometry = unless_vanished(window.get_geometry)
+                    shown = geometry and unless_vanished(screen.pixels, window, geometry.width, geometry.height)
+                    if shown:
+                        write_png(OUTPUT / "e2e_entry_alert.png", shown)
                     self.fail(f"{title!r} showed")
-            time.sleep(0.05)
+            return os.path.exists(mark)
+        wait_until(marked, "the assertion's mark", program)
         self.assertEqual(Path(mark).read_text(), "returned")
 
-        window = None
-        while window is None:
-            self.assertIsNone(program.poll(), "Trawlix ended")
-            window = screen.shown_window(program.pid, TITLE)
-            time.sleep(0.05)
+        window = wait_until(lambda: screen.shown_window(program.pid, TITLE), "the dialog", program)
         screen.ask_to_close(window)
         out, err = program.communicate()
         self.assertEqual((program.returncode, out, err), (0, b"", b""))

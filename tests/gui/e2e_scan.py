@@ -14,10 +14,11 @@ import time
 import unittest
 from pathlib import Path
 
-from Xlib import X
-from Xlib.ext import composite
+from Xlib import Xatom, display
+from Xlib.ext import composite, xfixes
 
-from e2e_start_close import Screen, write_png
+from e2e_start_close import is_dark
+from x_session import Screen, unless_vanished, wait_until, write_png
 
 PROGRAM = OUTPUT = None
 
@@ -29,7 +30,20 @@ FOLDER_CHOOSER, SAVE_CHOOSER = "Choose a directory", "Choose a file to save all 
 # The gauge's inside, and the row of progress labels.
 GAUGE = (26, 105, 289, 18)
 PROGRESS_LABELS = (23, 136, 400, 14)
-WAIT = 20.0
+# How long a window is left to paint itself before it is photographed: the
+# pictures are for a reader, and no check looks at them.
+PAINT_PAUSE = 0.3
+# How often a copy that brought nothing is tried again.
+COPY_RETRY = 1.0
+# Where the pointer rests on a window that keys are typed into, from its
+# bottom left corner: where no control with a tooltip lies in any of them, so
+# that no tooltip shows over their buttons.
+REST = (5, 5)
+# The label of a chooser's accept button, the rightmost at its foot, from its
+# bottom right corner: (x, y, width, height).
+ACCEPT_LABEL = (70, 30, 45, 14)
+# What the primary selection holds while the name field has nothing to select.
+NOTHING_SELECTED = "(nothing selected)"
 
 
 def is_gauge_fill(r, g, b):
@@ -79,16 +93,6 @@ def addresses_in(root):
     return addresses
 
 
-def wait_for_file(path, content=None, timeout=WAIT):
-    """The file's bytes once it exists (and holds the content, if given)."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path) and (content is None or Path(path).read_bytes() == content):
-            break
-        time.sleep(0.05)
-    return Path(path).read_bytes() if os.path.exists(path) else None
-
-
 def listing(addresses):
     return "".join(address + "\n" for address in addresses)
 
@@ -105,16 +109,40 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
-def set_clipboard(text):
-    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
-
-
-def clipboard():
-    try:
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=5)
-    except subprocess.TimeoutExpired:
-        return None
+def selection(name):
+    """The text of the selection ("clipboard" or "primary"), None when no
+    program holds it."""
+    result = subprocess.run(["xclip", "-o", "-selection", name], capture_output=True)
     return result.stdout.decode() if result.returncode == 0 else None
+
+
+def set_selection(name, text):
+    subprocess.run(["xclip", "-selection", name], input=text.encode(), check=True)
+    # xclip takes the selection in a process of its own, after this one has ended.
+    wait_until(lambda: selection(name) == text, f"xclip to hold the {name} selection")
+
+
+class ClipboardOwners:
+    """Counts the times a program took the clipboard, which it does each
+    time it copies."""
+
+    def __init__(self):
+        self.display = display.Display()
+        self.display.xfixes_query_version()
+        self.display.xfixes_select_selection_input(self.display.screen().root, self.display.intern_atom("CLIPBOARD"),
+                                                   xfixes.XFixesSetSelectionOwnerNotifyMask)
+        self.display.sync()
+        self.notice = self.display.extension_event.SetSelectionOwnerNotify
+        self.taken = 0
+
+    def count(self):
+        # The round trip brings every notice of what the server did before it.
+        self.display.sync()
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if (event.type, getattr(event, "sub_code", None)) == self.notice:
+                self.taken += 1
+        return self.taken
 
 
 class Trawlix:
@@ -122,6 +150,7 @@ class Trawlix:
 
     def __init__(self, screen, home):
         self.screen = screen
+        self.clipboard = ClipboardOwners()
         # The run's folder is the user's home, and GTK keeps its settings and
         # recent files there, starting from its own defaults.
         environment = dict(os.environ, HOME=home, GSETTINGS_BACKEND="keyfile",
@@ -131,29 +160,31 @@ class Trawlix:
                                         stderr=subprocess.PIPE)
         self.window = self.wait_for_window("Trawlix - ")
 
-    def wait_for_window(self, title, present=True, timeout=WAIT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            window = self.screen.shown_window(self.process.pid, title)
-            if (window is not None) == present:
-                return window
-            if self.process.poll() is not None:
-                raise AssertionError(f"Trawlix ended with {self.process.returncode}")
-            time.sleep(0.05)
-        raise AssertionError(f"window {title!r} {'never showed' if present else 'stayed'}")
+    def wait(self, condition, what):
+        return wait_until(condition, what, self.process)
+
+    def wait_for_window(self, title, present=True):
+        if present:
+            return self.wait(lambda: self.screen.shown_window(self.process.pid, title), f"window {title!r}")
+        self.wait(lambda: self.screen.shown_window(self.process.pid, title) is None, f"window {title!r} to go")
+        return None
 
     def wait_for_question(self, owner_title):
         """The message box that GTK shows over the window with that title."""
         owner = self.wait_for_window(owner_title)
-        deadline = time.monotonic() + WAIT
-        while time.monotonic() < deadline:
-            for window in self.screen.windows_of(self.process.pid):
-                transient_for = window.get_wm_transient_for()
-                if (window.get_attributes().map_state == X.IsViewable and transient_for
-                        and transient_for.id == owner.id):
+
+        def question():
+            for window, _ in self.screen.shown_windows(self.process.pid):
+                transient_for = unless_vanished(window.get_wm_transient_for)
+                if transient_for and transient_for.id == owner.id:
                     return window
-            time.sleep(0.05)
-        raise AssertionError(f"no question over {owner_title!r}")
+            return None
+        return self.wait(question, f"a question over {owner_title!r}")
+
+    def handled_everything(self):
+        """Returns once the program has handled every event sent to it so
+        far. Not during a scan: a scan holds input back while it answers."""
+        self.screen.ping(self.window, self.process)
 
     def click(self, position):
         point = self.screen.root.translate_coords(self.window, *position)
@@ -176,12 +207,8 @@ class Trawlix:
         x, y, width, height = PROGRESS_LABELS
         return [row[x:x + width] for row in self.pixels()[y:y + height]]
 
-    def wait_for_gauge(self, test, timeout=WAIT):
-        deadline = time.monotonic() + timeout
-        while not test(self.gauge_fill()):
-            if time.monotonic() > deadline:
-                raise AssertionError("the gauge never got there")
-            time.sleep(0.02)
+    def wait_for_gauge(self, test, what):
+        self.wait(lambda: test(self.gauge_fill()), what)
 
     def start_scan_and_wait(self, fill):
         """Clicks "Scan" and waits until the gauge, emptied when the files
@@ -189,100 +216,173 @@ class Trawlix:
         seen below that share first: on a fast machine the first frame of a
         scan may already show some files scanned."""
         self.click(SCAN)
-        self.wait_for_gauge(lambda shown: shown < fill)
-        self.wait_for_gauge(lambda shown: shown >= fill)
+        self.wait_for_gauge(lambda shown: shown < fill, "the scan to start")
+        self.wait_for_gauge(lambda shown: shown >= fill, f"the gauge at {fill}")
 
-    def scan_running(self, span=WAIT):
-        """Whether the progress labels change within the span: a running scan
-        changes them after every file, so only a scan that has ended waits
-        the span out."""
+    def see_scan_go_on(self, what):
+        """Returns once the progress labels change, as a running scan changes
+        them after every file; a scan that has ended leaves them."""
         before = self.progress_labels()
-        deadline = time.monotonic() + span
-        while time.monotonic() < deadline:
-            time.sleep(0.05)
-            if self.progress_labels() != before:
-                return True
-        return False
+        self.wait(lambda: self.progress_labels() != before, what)
 
-    def type_into_chooser(self, text, then="Return"):
+    def type_into_chooser(self, text, then="Return", folder=False):
+        """Pastes the text over what the chooser's name field holds, and
+        presses the key once the chooser has taken it."""
         # Pasted rather than typed: the chooser completes names as they are
-        # typed. A completion it still adds is selected, and Delete drops it.
-        set_clipboard(text)
-        time.sleep(0.3)
+        # typed. The folder chooser adds the slash that ends a folder's name,
+        # selected, and Delete drops it; the save chooser completes only a
+        # name that begins others in its folder, which none here does.
+        title = FOLDER_CHOOSER if folder else SAVE_CHOOSER
+        chooser = self.wait_for_window(title)
+        set_selection("clipboard", text)
         xdotool("key", "ctrl+a", "ctrl+v")
-        time.sleep(0.7)
-        xdotool("key", "Delete", then)
+
+        def taken():
+            if not self.screen.shown_window(self.process.pid, title):
+                raise AssertionError(f"{title!r} went before it took {text!r}")
+            return selection("primary") == "/" if folder else self.name_field() == text
+        self.wait(taken, f"{title!r} to take {text!r}")
+        if folder:
+            xdotool("key", "Delete")
+        elif then == "Return":
+            self.wait_until_accepting(chooser)
+        xdotool("key", then)
+
+    def name_field(self):
+        """The text of the save chooser's name field, selected whole as a
+        user would to replace it."""
+        set_selection("primary", NOTHING_SELECTED)
+        xdotool("key", "ctrl+a")
+        self.handled_everything()
+        text = selection("primary")
+        return "" if text == NOTHING_SELECTED else text
+
+    def wait_until_accepting(self, chooser):
+        """Returns once the save chooser's accept button is enabled. GTK
+        enables it a moment after a name is typed, and ignores Return until
+        then; its label is then drawn dark, not greyed."""
+        def enabled():
+            geometry = chooser.get_geometry()
+            x, y, width, height = ACCEPT_LABEL
+            x, y = geometry.width - x, geometry.height - y
+            pixels = self.screen.pixels(chooser, geometry.width, geometry.height)
+            return sum(is_dark(*pixels[row][column])
+                       for row in range(y, y + height) for column in range(x, x + width)) >= 10
+        self.wait(enabled, "the chooser's accept button to be enabled")
 
     def photograph(self, window, name):
+        time.sleep(PAINT_PAUSE)
         geometry = window.get_geometry()
         write_png(OUTPUT / name, self.screen.pixels(window, geometry.width, geometry.height))
 
     def open_chooser(self, button, title, screenshot=None):
+        """Clicks the button and returns the chooser once keys reach it."""
         self.click(button)
         chooser = self.wait_for_window(title)
-        time.sleep(0.5)
+        self.point_at(chooser)
         if screenshot:
             self.photograph(chooser, screenshot)
+        return chooser
+
+    def point_at(self, window):
+        """Rests the pointer on the window, and returns once keys reach it:
+        with no window manager, keys go to the window under the pointer."""
+        x, y = REST
+        point = self.screen.root.translate_coords(window, x, window.get_geometry().height - y)
+        xdotool("mousemove", str(point.x), str(point.y))
+        self.wait(lambda: self.screen.has_keyboard(window), "the keyboard in the window")
+        self.wait(lambda: not self.tooltips(), "tooltips to go")
+
+    def tooltips(self):
+        kind = self.screen.display.intern_atom("_NET_WM_WINDOW_TYPE")
+        tooltip = self.screen.display.intern_atom("_NET_WM_WINDOW_TYPE_TOOLTIP")
+        return [window for window, _ in self.screen.shown_windows(self.process.pid)
+                if tooltip in getattr(unless_vanished(window.get_full_property, kind, Xatom.ATOM), "value", [])]
 
     def choose_folder(self, folder, screenshot=None):
         """Types the folder, a whole path or a name relative to where the
         chooser opened, into its location field."""
         self.open_chooser(SELECT_FOLDER, FOLDER_CHOOSER, screenshot)
         xdotool("key", "ctrl+l")
-        time.sleep(0.3)
-        self.type_into_chooser(folder)
+        self.type_into_chooser(folder, folder=True)
         self.wait_for_window(FOLDER_CHOOSER, present=False)
 
     def save_as(self, file, screenshot=None):
         """Types the file, a whole path or a bare name, over the name that
-        the save chooser offers."""
+        the save chooser offers, and returns once the file is saved."""
         self.open_chooser(SAVE, SAVE_CHOOSER, screenshot)
         self.type_into_chooser(file)
         self.wait_for_window(SAVE_CHOOSER, present=False)
+        self.handled_everything()
+
+    def copied(self, copy, what):
+        """The clipboard once the copy has put something there. Copying an
+        empty box puts nothing there, so the copy is tried again until it
+        does."""
+        taken = self.clipboard.count()
+        next_try = time.monotonic()
+
+        def took():
+            nonlocal next_try
+            if time.monotonic() >= next_try:
+                copy()
+                next_try = time.monotonic() + COPY_RETRY
+            return self.clipboard.count() > taken
+        self.wait(took, what)
+        return selection("clipboard")
 
     def folder_box(self):
-        self.click(FOLDER_BOX)
-        time.sleep(0.1)
-        xdotool("key", "ctrl+a", "ctrl+c")
-        time.sleep(0.1)
-        return clipboard()
+        def copy():
+            self.click(FOLDER_BOX)
+            xdotool("key", "ctrl+a", "ctrl+c")
+        return self.copied(copy, "a copy of the folder box")
 
     def copied_box(self):
-        self.click(TO_CLIPBOARD)
-        time.sleep(0.1)
-        return clipboard()
+        return self.copied(lambda: self.click(TO_CLIPBOARD), "a copy of the address box")
 
-    def wait_for_box(self, text, timeout=WAIT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.copied_box() == text:
-                return
-            time.sleep(0.1)
-        raise AssertionError("the box never held the list")
+    def wait_for_box(self, text, what="the box to hold the list"):
+        self.wait(lambda: self.copied_box() == text, what)
+
+    def changed_box(self, old, what):
+        """The box's text once it is no longer the old one."""
+        def new():
+            text = self.copied_box()
+            return text if text != old else None
+        return self.wait(new, what)
 
     def close(self):
         self.screen.ask_to_close(self.window)
 
-    def finish(self, timeout=WAIT):
-        try:
-            out, err = self.process.communicate(timeout=timeout)
-        finally:
-            if self.process.poll() is None:
-                self.process.kill()
-                self.process.wait()
+    def finish(self):
+        out, err = self.process.communicate()
         return self.process.returncode, out, err
+
+    def end(self):
+        """Kills the program if a failed test left it running."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        self.clipboard.display.close()
 
 
 class ScanAsAUser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # One connection for all the tests: an X server resets once its last
+        # client has gone, and refuses connections while it does.
+        cls.screen = Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.display.close()
+
     def setUp(self):
-        self.screen = Screen()
-        self.addCleanup(self.screen.display.close)
         self.home = scratch_folder()
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
 
     def start(self):
         program = Trawlix(self.screen, self.home)
-        self.addCleanup(lambda: program.process.poll() is None and program.process.kill())
+        self.addCleanup(program.end)
         return program
 
     def test_choose_scan_copy_save_close(self):
@@ -298,7 +398,7 @@ class ScanAsAUser(unittest.TestCase):
         write_png(OUTPUT / "e2e_scan_after_scan.png", program.pixels())
 
         program.save_as(saved)
-        self.assertEqual(wait_for_file(saved), listing(addresses).encode())
+        self.assertEqual(Path(saved).read_bytes(), listing(addresses).encode())
 
         program.close()
         self.assertEqual(program.finish(), (0, b"", b""))
@@ -329,9 +429,9 @@ class ScanAsAUser(unittest.TestCase):
         # The save chooser opens in the last saved file's folder, with its
         # name: a bare name lands beside it, and Save alone asks to replace it.
         program.save_as(os.path.join(saved, "one.txt"))
-        self.assertEqual(wait_for_file(os.path.join(saved, "one.txt")), shown.encode())
+        self.assertEqual(Path(saved, "one.txt").read_bytes(), shown.encode())
         program.save_as("two.txt", "e2e_save_chooser_second.png")
-        self.assertEqual(wait_for_file(os.path.join(saved, "two.txt")), shown.encode())
+        self.assertEqual(Path(saved, "two.txt").read_bytes(), shown.encode())
 
         program.click(ADDRESS_BOX)
         xdotool("key", "ctrl+End")
@@ -340,15 +440,17 @@ class ScanAsAUser(unittest.TestCase):
         program.open_chooser(SAVE, SAVE_CHOOSER)
         program.type_into_chooser(os.path.join(self.home, "elsewhere", "three.txt"), then="Escape")
         program.wait_for_window(SAVE_CHOOSER, present=False)
-        program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_after_cancel.png")
+        chooser = program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_after_cancel.png")
+        self.assertEqual(program.name_field(), "two.txt")
+        program.wait_until_accepting(chooser)
         xdotool("key", "Return")
         question = program.wait_for_question(SAVE_CHOOSER)
-        time.sleep(0.3)
+        program.point_at(question)
         program.photograph(question, "e2e_save_chooser_replace.png")
         xdotool("key", "Return")
         program.wait_for_window(SAVE_CHOOSER, present=False)
-        edited = (shown + "edited").encode()
-        self.assertEqual(wait_for_file(os.path.join(saved, "two.txt"), edited), edited)
+        program.handled_everything()
+        self.assertEqual(Path(saved, "two.txt").read_bytes(), (shown + "edited").encode())
         self.assertEqual(sorted(os.listdir(saved)), ["one.txt", "two.txt"])
         self.assertEqual(os.listdir(os.path.join(self.home, "elsewhere")), [])
 
@@ -369,10 +471,12 @@ class ScanAsAUser(unittest.TestCase):
         program.type_into_chooser(os.path.join(elsewhere, "abandoned.txt"), then="Escape")
         program.wait_for_window(SAVE_CHOOSER, present=False)
         program.open_chooser(SAVE, SAVE_CHOOSER, "e2e_save_chooser_first_after_cancel.png")
+        self.assertEqual(program.name_field(), "")
         xdotool("key", "Return")
         program.type_into_chooser("chosen.txt")
         program.wait_for_window(SAVE_CHOOSER, present=False)
-        self.assertEqual(wait_for_file(os.path.join(self.home, "chosen.txt")), b"typed")
+        program.handled_everything()
+        self.assertEqual(Path(self.home, "chosen.txt").read_bytes(), b"typed")
         self.assertEqual(os.listdir(elsewhere), [])
 
         program.close()
@@ -392,10 +496,10 @@ class ScanAsAUser(unittest.TestCase):
         # opening it, and the program reports it and goes on.
         program.open_chooser(SAVE, SAVE_CHOOSER)
         program.type_into_chooser(fifo)
-        program.wait_for_question(SAVE_CHOOSER)
+        program.point_at(program.wait_for_question(SAVE_CHOOSER))
         xdotool("key", "Return")
         error = program.wait_for_window("Trawlix Error")
-        time.sleep(0.3)
+        program.point_at(error)
         program.photograph(error, "e2e_save_onto_fifo.png")
         xdotool("key", "Return")
         program.wait_for_window("Trawlix Error", present=False)
@@ -422,25 +526,27 @@ class ScanAsAUser(unittest.TestCase):
         program.start_scan_and_wait(0.2)
         program.click(UPDATE)
         so_far = program.copied_box()
-        self.assertTrue(program.scan_running())
         self.assertLess(program.gauge_fill(), 0.95)
+        program.see_scan_go_on("the scan to go on after \"Update\"")
         self.assertTrue(so_far and len(so_far) < len(full) and full.startswith(so_far), so_far)
         program.wait_for_box(full)
 
         # A "Scan" during a scan runs a whole scan inside it; then the first
-        # one scans its remaining files past the gauge's new range.
-        set_clipboard("before the inner scan\n")
+        # one scans its remaining files past the gauge's new range, and at its
+        # end shows its list over what the box holds.
         program.start_scan_and_wait(0.3)
         outer_fill = program.gauge_fill()
         program.click(SCAN)
-        program.wait_for_gauge(lambda shown: shown < outer_fill - 0.1)
-        program.wait_for_box(full)
-        self.assertTrue(program.scan_running(), "the first scan stopped with the inner one")
+        program.wait_for_gauge(lambda shown: shown < outer_fill - 0.1, "the inner scan to start")
+        program.wait_for_box(full, "the inner scan's list")
+        program.see_scan_go_on("the first scan to go on after the inner one")
         self.assertGreater(program.gauge_fill(), 0.99)
-        deadline = time.monotonic() + WAIT
-        while program.scan_running(span=0.5):
-            self.assertLess(time.monotonic(), deadline, "the scan never ended")
-        self.assertEqual(program.copied_box(), full)
+        program.click(ADDRESS_BOX)
+        xdotool("key", "ctrl+End")
+        xdotool("type", "edited")
+        program.wait_for_box(full + "edited", "the edit in the box")
+        self.assertEqual(program.changed_box(full + "edited", "the first scan's list"), full)
+        self.assertGreater(program.gauge_fill(), 0.99)
 
         # A close request during a scan, then a chooser whose event loop
         # idles: the dialog stays until the scan has ended. The last frame it
@@ -450,18 +556,18 @@ class ScanAsAUser(unittest.TestCase):
         last_frame = program.keep_last_frame()
         program.start_scan_and_wait(0.2)
         program.close()
-        time.sleep(0.3)
+        # The request reaches the program before the click, which it handles
+        # after the request, so the chooser shows once the request is handled.
+        program.open_chooser(SELECT_FOLDER, FOLDER_CHOOSER)
         self.assertIsNotNone(program.screen.shown_window(program.process.pid, "Trawlix - "))
-        program.click(SELECT_FOLDER)
-        program.wait_for_window("Choose a directory")
-        time.sleep(0.5)
         xdotool("key", "Escape")
-        program.wait_for_window("Choose a directory", present=False)
-        self.assertTrue(program.scan_running())
+        program.wait_for_window(FOLDER_CHOOSER, present=False)
+        program.see_scan_go_on("the scan to go on after the chooser")
         self.assertEqual(program.finish(), (0, b"", b""))
         shown = program.screen.pixels(last_frame, WIDTH, HEIGHT)
         write_png(OUTPUT / "e2e_scan_last_frame.png", shown)
         self.assertGreater(gauge_fill(shown), 0.9, "the dialog went before its scan ended")
+
 
 if __name__ == "__main__":
     PROGRAM, OUTPUT = sys.argv[1], Path(sys.argv[2])

@@ -3,15 +3,14 @@
 # checks the window it shows, photographs it, closes it the way a window
 # manager does and checks that the program ends cleanly.
 # Usage: e2e_start_close.py PATH_TO_TRAWLIX OUTPUT_FOLDER
-import struct
 import subprocess
 import sys
-import time
 import unittest
-import zlib
 from pathlib import Path
 
-from Xlib import X, Xatom, display, protocol
+from Xlib import X, Xatom
+
+from x_session import Screen, wait_until, write_png
 
 PROGRAM = OUTPUT = None
 
@@ -39,8 +38,6 @@ BLUE_TEXT = {
     "Emails:": (22, 394, 35, 13),
 }
 DARK_TEXT = {"new line": (86, 246, 120, 17)}
-STARTUP_WAIT = 10.0
-EXIT_WAIT = 10.0
 
 
 def is_blue(r, g, b):
@@ -51,60 +48,9 @@ def is_dark(r, g, b):
     return r < 100 and g < 100 and b < 100
 
 
-class Screen:
-    def __init__(self):
-        self.display = display.Display()
-        self.root = self.display.screen().root
-        self.atoms = {name: self.display.intern_atom(name) for name in (
-            "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_MOTIF_WM_HINTS",
-            "_NET_WM_ICON")}
-
-    def windows_of(self, pid):
-        found = []
-        for window in self.root.query_tree().children:
-            prop = window.get_full_property(self.atoms["_NET_WM_PID"], Xatom.CARDINAL)
-            if prop and prop.value[0] == pid:
-                found.append(window)
-        return found
-
-    def title(self, window):
-        prop = window.get_full_property(self.atoms["_NET_WM_NAME"], self.atoms["UTF8_STRING"])
-        return prop.value.decode("utf-8") if prop else ""
-
-    def shown_window(self, pid, title_prefix=""):
-        """The process's first shown window with a title that begins so."""
-        for window in self.windows_of(pid):
-            title = self.title(window)
-            if window.get_attributes().map_state == X.IsViewable and title and title.startswith(title_prefix):
-                return window
-        return None
-
-    def pixels(self, window, width, height):
-        image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-        data = image.data
-        return [[(data[i + 2], data[i + 1], data[i]) for i in range(row * width * 4, (row + 1) * width * 4, 4)]
-                for row in range(height)]
-
-    def ask_to_close(self, window):
-        event = protocol.event.ClientMessage(
-            window=window, client_type=self.atoms["WM_PROTOCOLS"],
-            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        self.display.flush()
-
-
 def count(pixels, area, test):
     x, y, width, height = area
     return sum(test(*pixels[row][column]) for row in range(y, y + height) for column in range(x, x + width))
-
-
-def write_png(path, pixels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    height, width = len(pixels), len(pixels[0])
-    raw = b"".join(b"\0" + bytes(channel for pixel in row for channel in pixel) for row in pixels)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                     + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 class StartAndClose(unittest.TestCase):
@@ -149,7 +95,7 @@ class StartAndClose(unittest.TestCase):
             write_png(screenshot, pixels)
 
             screen.ask_to_close(window)
-            out, err = program.communicate(timeout=EXIT_WAIT)
+            out, err = program.communicate()
         finally:
             if program.poll() is None:
                 program.kill()
@@ -159,28 +105,17 @@ class StartAndClose(unittest.TestCase):
         self.assertEqual(screen.windows_of(program.pid), [])
 
     def wait_for_window(self, screen, program):
-        deadline = time.monotonic() + STARTUP_WAIT
-        while time.monotonic() < deadline:
-            window = screen.shown_window(program.pid)
-            if window:
-                return window
-            self.assertIsNone(program.poll(), "Trawlix ended before it showed its window")
-            time.sleep(0.05)
-        self.fail("Trawlix showed no window")
+        return wait_until(lambda: screen.shown_window(program.pid), "Trawlix to show its window", program)
 
     def wait_for_text(self, screen, window):
-        # The window is mapped before it is painted; the text shows at the
-        # latest when the program has drawn its first frame.
-        deadline = time.monotonic() + STARTUP_WAIT
-        while True:
+        # The window is mapped before it is painted; the text shows once the
+        # program has drawn its first frame.
+        def painted():
             pixels = screen.pixels(window, WIDTH, HEIGHT)
             missing = [text for text, area in BLUE_TEXT.items() if count(pixels, area, is_blue) < 10]
             missing += [text for text, area in DARK_TEXT.items() if count(pixels, area, is_dark) < 10]
-            if not missing or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        self.assertEqual(missing, [], "text not shown")
-        return pixels
+            return None if missing else pixels
+        return wait_until(painted, "the dialog's text to show")
 
 
 if __name__ == "__main__":

@@ -6,13 +6,12 @@
 import os
 import subprocess
 import sys
-import time
 import unittest
 from pathlib import Path
 
 from Xlib import X, Xatom
 
-from e2e_start_close import Screen, write_png
+from x_session import Screen, unless_vanished, wait_until, write_png
 
 PROGRAM = OUTPUT = None
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
@@ -52,9 +51,8 @@ class UnderAWindowManager(unittest.TestCase):
                                    stderr=subprocess.DEVNULL)
         self.addCleanup(stop, manager)
         # Openbox announces itself on the root window once it manages windows.
-        while self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW) is None:
-            self.assertIsNone(manager.poll(), "Openbox ended")
-            time.sleep(0.05)
+        wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW) is not None,
+                   "Openbox to manage windows", manager)
 
     def root_property(self, name, kind):
         prop = self.screen.root.get_full_property(self.screen.display.intern_atom(name), kind)
@@ -63,16 +61,19 @@ class UnderAWindowManager(unittest.TestCase):
     def managed_window(self, program):
         """The program's window, once the manager has framed and shown it."""
         display = self.screen.display
-        while True:
-            self.assertIsNone(program.poll(), "Trawlix ended before it showed its window")
+
+        def framed():
             for xid in self.root_property("_NET_CLIENT_LIST", Xatom.WINDOW) or []:
                 window = display.create_resource_object("window", xid)
-                pid = window.get_full_property(self.screen.atoms["_NET_WM_PID"], Xatom.CARDINAL)
-                extents = window.get_full_property(display.intern_atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
-                if (pid and pid.value[0] == program.pid and extents
-                        and window.get_attributes().map_state == X.IsViewable):
+                pid = unless_vanished(window.get_full_property, self.screen.atoms["_NET_WM_PID"], Xatom.CARDINAL)
+                extents = unless_vanished(window.get_full_property, display.intern_atom("_NET_FRAME_EXTENTS"),
+                                          Xatom.CARDINAL)
+                attributes = unless_vanished(window.get_attributes)
+                if (pid and pid.value[0] == program.pid and extents and attributes
+                        and attributes.map_state == X.IsViewable):
                     return window, extents.value
-            time.sleep(0.05)
+            return None
+        return wait_until(framed, "Trawlix's window in its frame", program)
 
     def test_first_shows_centred_in_its_frame(self):
         program = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
