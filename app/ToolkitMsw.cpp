@@ -6,6 +6,7 @@
 
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -43,9 +44,25 @@ void RemoveTextLimit(wxTextCtrl& box)
     box.SetMaxLength(0);
 }
 
+namespace {
+
+// wxYield ends with the idle processing of the active event loop, which
+// deletes the windows whose destruction was asked for; yielding inside a loop
+// that skips it keeps them until the program's own loop is idle.
+class LoopWithoutIdleTime : public wxGUIEventLoop {
+public:
+    bool ProcessIdle() override { return false; }
+};
+
+}  // namespace
+
 void YieldBetweenFiles()
 {
-    wxSafeYield(NULL, false);
+    {
+        LoopWithoutIdleTime loop;
+        const wxEventLoopActivator active(&loop);
+        wxSafeYield(NULL, false);
+    }
 
     // The messages go straight to their window procedures; a WM_QUIT taken
     // here ends the loop and is not posted again.

@@ -192,3 +192,10 @@ GeneratedTree::~GeneratedTree()
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
 }
+
+GeneratedTree MakeSmallFilesTree(const std::string& name)
+{
+    const std::vector<char> text = MakeTextLike(1 << 20, MakeAddresses(500, 21), 512, 22);
+    return GeneratedTree(name, kSmallFilesTreeFolders, kSmallFilesTreeFilesPerFolder, {&text}, 256, 2 * 1024 - 1,
+                         23);
+}

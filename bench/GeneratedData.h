@@ -71,3 +71,10 @@ private:
     std::filesystem::path m_root;
     size_t m_bytes = 0;
 };
+
+// The tree of the benchmarks of a scan's cost per file: 5,000 files of 256 to
+// 2,303 bytes of text with an address about every 512 bytes, named
+// "file0.txt" to "file99.txt" in 50 folders "folder0" to "folder49".
+const int kSmallFilesTreeFolders = 50;
+const int kSmallFilesTreeFilesPerFolder = 100;
+GeneratedTree MakeSmallFilesTree(const std::string& name);

@@ -10,7 +10,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(mkdir -p "${1:-$root/build/wxwidgets-windows}" && cd "${1:-$root/build/wxwidgets-windows}" && pwd)
 host=x86_64-w64-mingw32
-package=wxwidgets3.2
 version=$(dpkg-query -W -f='${source:Version}' libwxgtk3.2-dev)
 
 # Only what the program uses: the base and core libraries. zlib is the
@@ -53,34 +52,9 @@ if [ -x "$dir/install/bin/wx-config" ] && [ "$(cat "$dir/install/stamp" 2>/dev/n
   exit 0
 fi
 
-# apt's source entries for the archive the GTK build's wxWidgets came from,
-# in a private list, state and cache: the system's configuration is left as
-# it is.
-apt_dir="$dir/apt"
-rm -rf "$apt_dir" "$dir/source" "$dir/build" "$dir/install"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$dir/source"
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(FILENAME)' 'Created-By: Packages' |
-  while read -r uri release component file; do
-    # grep reads the whole list: quitting at the first match would fail the pipe.
-    if /usr/lib/apt/apt-helper cat-file "$file" 2>/dev/null | grep -x "Package: libwxgtk3.2-dev" > /dev/null; then
-      echo "deb-src $uri $release $component"
-    fi
-  done | sort -u > "$apt_dir/sources.list"
-if [ ! -s "$apt_dir/sources.list" ]; then
-  echo "No apt archive of this machine holds libwxgtk3.2-dev; its source cannot be fetched." >&2
-  exit 1
-fi
-apt_private=(
-  -o Dir::Etc::SourceList="$apt_dir/sources.list"
-  -o Dir::Etc::SourceParts="$apt_dir/parts"
-  -o Dir::State::Lists="$apt_dir/lists"
-  -o Dir::Cache="$apt_dir/cache"
-  -o Debug::NoLocking=true
-  -o APT::Sandbox::User="$(id -un)"
-)
-apt-get "${apt_private[@]}" -q update >&2
-(cd "$dir/source" && apt-get "${apt_private[@]}" -q source --only-source "$package=$version" >&2)
-source_dir=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets*' | head -n 1)
+rm -rf "$dir/build" "$dir/install"
+# The source of the GTK build's wxWidgets, from the archive it came from.
+source_dir=$("$root/scripts/fetch-debian-source.sh" libwxgtk3.2-dev "$dir")
 
 mkdir -p "$dir/build"
 cd "$dir/build"

@@ -1,0 +1,415 @@
+#!/usr/bin/env python3
+# Uses the real Trawlix.exe under Wine with real input on the current X
+# display: a folder typed into Wine's folder chooser, a scan whose list is
+# the GTK build's on the same folder, the list copied and saved, arguments
+# that change nothing, and a close request during a long scan. Every wait
+# ends on what it waits for, bounded by the test's timeout.
+# Usage: e2e_wine.py OUTPUT_FOLDER GTK_TRAWLIX COMMAND...
+# where COMMAND runs Trawlix.exe under Wine (its last word is the program).
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from Xlib import X, Xatom, display, error, protocol
+from Xlib.ext import composite, xfixes
+
+import e2e_scan
+
+OUTPUT = GTK_PROGRAM = None
+COMMAND = []
+
+# What ctest takes for a skipped test.
+SKIPPED = 77
+WIDTH, HEIGHT = 445, 512
+# Centres of the controls clicked, in the dialog's client area, which is the
+# whole window: with no window manager Wine draws no frame.
+SELECT_FOLDER, SCAN, SAVE, TO_CLIPBOARD = (376, 42), (375, 112), (375, 339), (375, 375)
+FOLDER_BOX, PATTERN_BOX = (170, 42), (200, 77)
+# The gauge's inside.
+GAUGE = (26, 105, 289, 18)
+# What reading a window gives when it went away after it was listed.
+VANISHED = (error.BadWindow, error.BadDrawable, error.BadMatch)
+# A wait that lasts this long says what it waits for, and goes on.
+REPORT_AFTER = 30.0
+# A copy that has not reached the clipboard after this long is made again:
+# copying an empty box puts nothing there.
+COPY_RETRY = 1.0
+
+
+def wait_until(condition, what, process=None):
+    """The condition's first true value. A wait fails as soon as the program
+    it waits on has ended."""
+    started = time.monotonic()
+    report = REPORT_AFTER
+    while True:
+        value = condition()
+        if value:
+            return value
+        if process is not None and process.poll() is not None:
+            raise AssertionError(f"Trawlix.exe ended with {process.returncode} while waiting for {what}")
+        waited = time.monotonic() - started
+        if waited >= report:
+            print(f"still waiting after {waited:.0f} s for {what}", file=sys.stderr, flush=True)
+            report *= 2
+        time.sleep(0.05)
+
+
+def unless_vanished(read, *arguments):
+    """What read gives, or None when its window has gone meanwhile."""
+    try:
+        return read(*arguments)
+    except VANISHED:
+        return None
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def clipboard():
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def is_gauge_fill(r, g, b):
+    return b > 180 and r < 120
+
+
+def gauge_fill(pixels):
+    x, y, width, height = GAUGE
+    row = pixels[y + height // 2]
+    return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
+
+
+def make_tree(root):
+    """Files in nested folders, some addresses in several of them."""
+    files = {
+        "a.txt": "ann@mail.com and bob@work.org",
+        "notes.dat": "carl@mail.net, ann@mail.com",
+        "sub/b.txt": "dora@exa.io\r\neve@why.info\r\n",
+        "sub/deep/c.txt": "frank@deep.example.org bob@work.org",
+        "sub/deep/empty.txt": "",
+        "other/d.eml": "To: gina@post.example.com\nCc: hal@post.example.com\n",
+    }
+    for name, text in files.items():
+        path = Path(root, name)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+
+
+def make_many_files(root, folders, files_per_folder):
+    """Mostly empty files, so that many take no room; every 40th holds an
+    address."""
+    number = 0
+    for folder in range(folders):
+        path = Path(root, f"folder{folder:03}")
+        path.mkdir(parents=True)
+        for _ in range(files_per_folder):
+            text = f"to user{number}@host.example.org\n" if number % 40 == 0 else ""
+            (path / f"file{number:05}.txt").write_text(text)
+            number += 1
+
+
+def lines(text):
+    return text.splitlines()
+
+
+class Screen:
+    def __init__(self):
+        self.display = display.Display()
+        self.root = self.display.screen().root
+        self.atoms = {name: self.display.intern_atom(name) for name in (
+            "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS", "WM_DELETE_WINDOW")}
+
+    def shown_windows(self, pid):
+        """The process's shown windows, each with its title."""
+        shown = []
+        for window in self.root.query_tree().children:
+            prop = unless_vanished(window.get_full_property, self.atoms["_NET_WM_PID"], Xatom.CARDINAL)
+            if not prop or prop.value[0] != pid:
+                continue
+            attributes = unless_vanished(window.get_attributes)
+            title = unless_vanished(window.get_full_property, self.atoms["_NET_WM_NAME"], self.atoms["UTF8_STRING"])
+            if attributes and attributes.map_state == X.IsViewable and title:
+                shown.append((window, title.value.decode("utf-8")))
+        return shown
+
+    def has_keyboard(self, window):
+        """Whether keys typed now go to the window: with no window manager the
+        focus follows the pointer, so the pointer is over it."""
+        focus = self.display.get_input_focus().focus
+        if focus == X.PointerRoot:
+            return self.root.query_pointer().child == window
+        while focus not in (X.NONE, self.root):
+            if focus == window:
+                return True
+            tree = unless_vanished(focus.query_tree)
+            focus = tree.parent if tree else X.NONE
+        return False
+
+    def pixels(self, drawable, width, height):
+        image = drawable.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        return [[(data[i + 2], data[i + 1], data[i]) for i in range(row * width * 4, (row + 1) * width * 4, 4)]
+                for row in range(height)]
+
+    def ask_to_close(self, window):
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.display.sync()
+
+
+class ClipboardOwners:
+    """Counts the times a program took the clipboard, which Wine does for
+    the program each time it copies."""
+
+    def __init__(self):
+        self.display = display.Display()
+        self.display.xfixes_query_version()
+        self.display.xfixes_select_selection_input(self.display.screen().root, self.display.intern_atom("CLIPBOARD"),
+                                                   xfixes.XFixesSetSelectionOwnerNotifyMask)
+        self.display.sync()
+        self.notice = self.display.extension_event.SetSelectionOwnerNotify
+        self.taken = 0
+
+    def count(self):
+        # The round trip brings every notice of what the server did before it.
+        self.display.sync()
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if (event.type, getattr(event, "sub_code", None)) == self.notice:
+                self.taken += 1
+        return self.taken
+
+
+def windows_path(path):
+    """The path as Wine names it for a program, from its drive mapping
+    (the root of the file system is drive Z:)."""
+    result = subprocess.run([*COMMAND[:-1], "winepath", "-w", str(path)], capture_output=True, check=True)
+    return result.stdout.decode().strip()
+
+
+class WineTrawlix:
+    """One run of Trawlix.exe, with a user's hands on it."""
+
+    def __init__(self, screen, folder, arguments=()):
+        self.screen = screen
+        self.clipboard = ClipboardOwners()
+        self.process = subprocess.Popen([*COMMAND, *arguments], cwd=folder, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.window = self.wait(lambda: self.shown_window("Trawlix - "), "the dialog")
+        self.point_at(self.window)
+
+    def wait(self, condition, what):
+        return wait_until(condition, what, self.process)
+
+    def shown_window(self, title_prefix):
+        for window, title in self.screen.shown_windows(self.process.pid):
+            if title.startswith(title_prefix):
+                return window
+        return None
+
+    def chooser(self):
+        """The process's shown window other than the dialog."""
+        for window, _ in self.screen.shown_windows(self.process.pid):
+            if window != self.window:
+                return window
+        return None
+
+    def point_at(self, window):
+        """Rests the pointer in the window, and returns once keys reach it."""
+        geometry = window.get_geometry()
+        point = self.screen.root.translate_coords(window, geometry.width // 2, geometry.height // 2)
+        xdotool("mousemove", str(point.x), str(point.y))
+        self.wait(lambda: self.screen.has_keyboard(window), "the keyboard in the window")
+
+    def click(self, position):
+        point = self.screen.root.translate_coords(self.window, *position)
+        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
+
+    def pixels(self):
+        return self.screen.pixels(self.window, WIDTH, HEIGHT)
+
+    def photograph(self, window, name):
+        geometry = window.get_geometry()
+        e2e_scan.write_png(OUTPUT / name, self.screen.pixels(window, geometry.width, geometry.height))
+
+    def type_into_chooser(self, button, text, screenshot):
+        """Opens the chooser, types the text into the name field that has the
+        keyboard when it opens, accepts it with Return and waits for the
+        chooser to go."""
+        self.click(button)
+        chooser = self.wait(self.chooser, "a chooser")
+        self.point_at(chooser)
+        self.photograph(chooser, screenshot)
+        xdotool("type", "--delay", "20", text)
+        xdotool("key", "Return")
+        self.wait(lambda: self.chooser() is None, "the chooser to go")
+
+    def copied(self, copy, what):
+        """The clipboard once the copy has put something there."""
+        taken = self.clipboard.count()
+        next_try = time.monotonic()
+
+        def took():
+            nonlocal next_try
+            if time.monotonic() >= next_try:
+                copy()
+                next_try = time.monotonic() + COPY_RETRY
+            return self.clipboard.count() > taken
+        self.wait(took, what)
+        return clipboard()
+
+    def copy_box(self, position):
+        self.click(position)
+        xdotool("key", "ctrl+a", "ctrl+c")
+
+    def box(self):
+        """The address box's text, copied by "To clipboard" once it holds one."""
+        return self.copied(lambda: self.click(TO_CLIPBOARD), "a copy of the address box")
+
+    def close(self):
+        self.screen.ask_to_close(self.window)
+
+    def finish(self):
+        out, err = self.process.communicate()
+        return self.process.returncode, out, err
+
+    def end(self):
+        """Kills the program if a failed test left it running."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        self.clipboard.display.close()
+
+
+def gtk_list(folder, home):
+    """The list that the GTK build shows after a scan of the folder, driven
+    with real input as its own end-to-end test drives it."""
+    os.makedirs(home)
+    e2e_scan.PROGRAM = GTK_PROGRAM
+    screen = e2e_scan.Screen()
+    program = e2e_scan.Trawlix(screen, home)
+    try:
+        program.choose_folder(folder)
+        # The box is empty until the scan has ended.
+        nothing = "nothing copied from the box"
+        subprocess.run(["xclip", "-selection", "clipboard"], input=nothing.encode(), check=True)
+        program.click(e2e_scan.SCAN)
+
+        def listed():
+            text = program.copied_box()
+            return text if text and text != nothing else None
+        shown = wait_until(listed, "the GTK build's list", program.process)
+        program.close()
+        returncode = program.process.wait()
+    finally:
+        if program.process.poll() is None:
+            program.process.kill()
+        program.process.communicate()
+        screen.display.close()
+    if returncode != 0:
+        raise AssertionError(f"the GTK build ended with {returncode}")
+    return shown
+
+
+class WineAsAUser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The X server resets itself when its last client has gone, and drops
+        # whoever connects meanwhile: this connection stays between tests.
+        cls.screen = Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.display.close()
+
+    def setUp(self):
+        self.home = Path(tempfile.mkdtemp(prefix="trawlix-wine-e2e-"))
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+
+    def start(self, arguments=()):
+        program = WineTrawlix(self.screen, self.home, arguments)
+        self.addCleanup(program.end)
+        return program
+
+    def test_choose_scan_copy_save_close(self):
+        folder = self.home / "mail"
+        make_tree(folder)
+        gtk = gtk_list(str(folder), str(self.home / "gtk-home"))
+        saved = self.home / "saved" / "addresses.txt"
+        saved.parent.mkdir()
+        program = self.start()
+
+        # The chooser takes the typed path as it is, with no other step.
+        typed = windows_path(folder)
+        self.assertTrue(typed.startswith("Z:\\"), typed)
+        program.type_into_chooser(SELECT_FOLDER, typed, "e2e_wine_folder_chooser.png")
+        self.assertEqual(program.copied(lambda: program.copy_box(FOLDER_BOX), "a copy of the folder box"), typed)
+
+        # Windows lists a folder in its own order, so the lists compare as sets.
+        program.click(SCAN)
+        shown = program.box()
+        e2e_scan.write_png(OUTPUT / "e2e_wine_after_scan.png", program.pixels())
+        self.assertEqual(sorted(lines(shown)), sorted(set(lines(shown))), "an address shown twice")
+        self.assertEqual(set(lines(shown)), set(lines(gtk)))
+        self.assertEqual(len(lines(shown)), 8)
+
+        # The box's lines end with CR LF in the saved file; once a later copy
+        # has been handled, the save is done.
+        program.type_into_chooser(SAVE, windows_path(saved), "e2e_wine_save_chooser.png")
+        self.assertEqual(program.box(), shown)
+        self.assertEqual(saved.read_bytes(), shown.replace("\n", "\r\n").encode())
+
+        program.close()
+        self.assertEqual(program.finish()[0], 0)
+
+    def test_arguments_change_nothing(self):
+        program = self.start(["--help", "/x", "file.txt"])
+        e2e_scan.write_png(OUTPUT / "e2e_wine_arguments.png", program.pixels())
+        # The folder box is empty, so its copy puts nothing on the clipboard;
+        # the pattern box's copy comes after it.
+        taken = program.clipboard.count()
+        program.copy_box(FOLDER_BOX)
+        patterns = program.copied(lambda: program.copy_box(PATTERN_BOX), "a copy of the pattern box")
+        self.assertEqual(patterns, "*.*")
+        self.assertEqual(program.clipboard.count(), taken + 1, "the folder box was not empty")
+        program.close()
+        self.assertEqual(program.finish()[0], 0)
+        self.assertEqual(sorted(os.listdir(self.home)), [])
+
+    def test_close_during_a_long_scan_ends_after_it(self):
+        folder = self.home / "many"
+        make_many_files(folder, 40, 100)
+        program = self.start()
+        typed = windows_path(folder)
+        program.type_into_chooser(SELECT_FOLDER, typed, "e2e_wine_folder_chooser_many.png")
+        self.assertEqual(program.copied(lambda: program.copy_box(FOLDER_BOX), "a copy of the folder box"), typed)
+
+        # The last frame the dialog shows stays in a pixmap that outlives it.
+        program.window.composite_redirect_window(composite.RedirectAutomatic)
+        last_frame = program.window.composite_name_window_pixmap()
+        program.click(SCAN)
+        program.wait(lambda: 0.05 < gauge_fill(program.pixels()) < 0.5, "the scan under way")
+        program.close()
+        print("asked Trawlix.exe to close during its scan; waiting for it to end after the scan",
+              file=sys.stderr, flush=True)
+        self.assertEqual(program.finish()[0], 0)
+        shown = self.screen.pixels(last_frame, WIDTH, HEIGHT)
+        e2e_scan.write_png(OUTPUT / "e2e_wine_last_frame.png", shown)
+        self.assertGreater(gauge_fill(shown), 0.9, "the dialog went before its scan ended")
+
+
+if __name__ == "__main__":
+    OUTPUT, GTK_PROGRAM, COMMAND = Path(sys.argv[1]), sys.argv[2], sys.argv[3:]
+    if not os.access(GTK_PROGRAM, os.X_OK):
+        print(f"no GTK build at {GTK_PROGRAM!r} to compare with", file=sys.stderr)
+        sys.exit(SKIPPED)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
