@@ -556,8 +556,8 @@ class ScanAsAUser(unittest.TestCase):
         last_frame = program.keep_last_frame()
         program.start_scan_and_wait(0.2)
         program.close()
-        # The request reaches the program before the click, which it handles
-        # after the request, so the chooser shows once the request is handled.
+        # The program handles the request before the click sent after it, so
+        # once the chooser shows, the request has been handled.
         program.open_chooser(SELECT_FOLDER, FOLDER_CHOOSER)
         self.assertIsNotNone(program.screen.shown_window(program.process.pid, "Trawlix - "))
         xdotool("key", "Escape")
