@@ -42,6 +42,7 @@ options=(
   --without-nanosvg      # nor SVG bitmaps
   --disable-sockets      # no network
   --disable-webrequest   # no HTTP
+  --disable-debugreport  # no crash report, so no wxQA library
   --disable-tests        # wxWidgets' own tests
   --disable-precomp-headers  # a single build gains nothing from them
 )
