@@ -5,7 +5,8 @@
 # that change nothing, and a close request during a long scan. Every wait
 # ends on what it waits for, bounded by the test's timeout.
 # Usage: e2e_wine.py OUTPUT_FOLDER GTK_TRAWLIX COMMAND...
-# where COMMAND runs Trawlix.exe under Wine (its last word is the program).
+# where COMMAND runs Trawlix.exe under Wine: env, the variables that name the
+# test's own Wine prefix, wine, and the program.
 import os
 import shutil
 import subprocess
@@ -189,6 +190,13 @@ class ClipboardOwners:
         return self.taken
 
 
+def end_wine_prefix():
+    """Ends what runs in the test's Wine prefix. Its desktop process keeps the
+    display it started on and answers for the clipboard there, so one left by
+    an earlier run would leave this run's copies unseen."""
+    subprocess.run([*COMMAND[:-2], "wineserver", "-k"], capture_output=True)
+
+
 def windows_path(path):
     """The path as Wine names it for a program, from its drive mapping
     (the root of the file system is drive Z:)."""
@@ -204,17 +212,18 @@ class WineTrawlix:
         self.clipboard = ClipboardOwners()
         self.process = subprocess.Popen([*COMMAND, *arguments], cwd=folder, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
-        self.window = self.wait(lambda: self.shown_window("Trawlix - "), "the dialog")
+        self.window = None
+
+    def wait_for_dialog(self):
+        # The first window shown is the dialog, whatever the arguments.
+        self.window, title = self.wait(lambda: next(iter(self.screen.shown_windows(self.process.pid)), None),
+                                       "a window")
+        if not title.startswith("Trawlix - "):
+            raise AssertionError(f"Trawlix.exe showed {title!r} first")
         self.point_at(self.window)
 
     def wait(self, condition, what):
         return wait_until(condition, what, self.process)
-
-    def shown_window(self, title_prefix):
-        for window, title in self.screen.shown_windows(self.process.pid):
-            if title.startswith(title_prefix):
-                return window
-        return None
 
     def chooser(self):
         """The process's shown window other than the dialog."""
@@ -338,6 +347,7 @@ class WineAsAUser(unittest.TestCase):
     def start(self, arguments=()):
         program = WineTrawlix(self.screen, self.home, arguments)
         self.addCleanup(program.end)
+        program.wait_for_dialog()
         return program
 
     def test_choose_scan_copy_save_close(self):
@@ -412,4 +422,7 @@ if __name__ == "__main__":
     if not os.access(GTK_PROGRAM, os.X_OK):
         print(f"no GTK build at {GTK_PROGRAM!r} to compare with", file=sys.stderr)
         sys.exit(SKIPPED)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    end_wine_prefix()
+    passed = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False).result.wasSuccessful()
+    end_wine_prefix()
+    sys.exit(0 if passed else 1)
