@@ -33,8 +33,9 @@ PROGRESS_LABELS = (23, 136, 400, 14)
 # How long a window is left to paint itself before it is photographed: the
 # pictures are for a reader, and no check looks at them.
 PAINT_PAUSE = 0.3
-# How often a copy that brought nothing is tried again.
-COPY_RETRY = 1.0
+# How often a copy that brought nothing, or a paste that the folder chooser
+# did not complete, is tried again.
+COPY_RETRY = PASTE_RETRY = 1.0
 # Where the pointer rests on a window that keys are typed into, from its
 # bottom left corner: where no control with a tooltip lies in any of them, so
 # that no tooltip shows over their buttons.
@@ -232,14 +233,21 @@ class Trawlix:
         # typed. The folder chooser adds the slash that ends a folder's name,
         # selected, and Delete drops it; the save chooser completes only a
         # name that begins others in its folder, which none here does.
+        # The folder chooser completes a name only once it has listed the
+        # folder the name lies in, so a paste it did not complete is made
+        # again.
         title = FOLDER_CHOOSER if folder else SAVE_CHOOSER
         chooser = self.wait_for_window(title)
         set_selection("clipboard", text)
-        xdotool("key", "ctrl+a", "ctrl+v")
+        next_paste = time.monotonic()
 
         def taken():
+            nonlocal next_paste
             if not self.screen.shown_window(self.process.pid, title):
                 raise AssertionError(f"{title!r} went before it took {text!r}")
+            if time.monotonic() >= next_paste:
+                xdotool("key", "ctrl+a", "ctrl+v")
+                next_paste = time.monotonic() + PASTE_RETRY
             return selection("primary") == "/" if folder else self.name_field() == text
         self.wait(taken, f"{title!r} to take {text!r}")
         if folder:
