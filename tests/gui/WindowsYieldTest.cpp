@@ -236,27 +236,33 @@ TEST_F(WindowsYield, QuitTakenByTheDrainEndsItAndIsGone)
 
 TEST_F(WindowsYield, KeysTakenByTheDrainSkipTheDialogsNavigation)
 {
-    // Tab on the focused control; a click on "Scan" has focused it.
-    const auto pressTab = [] {
-        const HWND focused = GetFocus();
-        PostMessageA(focused, WM_KEYDOWN, VK_TAB, 0x000F0001);
-        PostMessageA(focused, WM_KEYUP, VK_TAB, 0xC00F0001);
+    // Tab on "Scan", which the dialog's pre-processing of messages takes for
+    // a move to the next control.
+    const HWND scan = Hwnd(id::kScan);
+    const auto pressTab = [scan] {
+        PostMessageA(scan, WM_KEYDOWN, VK_TAB, 0x000F0001);
+        PostMessageA(scan, WM_KEYUP, VK_TAB, 0xC00F0001);
     };
+    int moves = 0;
+    dialog->Bind(wxEVT_NAVIGATION_KEY, [&](wxNavigationKeyEvent& event) {
+        ++moves;
+        event.Skip();
+    });
     const FlatFolder folder(1);
-    HWND focusAtReport = NULL;
-    const ReportedFiles files(Hwnd(id::kScannedLabel), [&](int) { focusAtReport = GetFocus(); });
+    int movesAtReport = -1;
+    const ReportedFiles files(Hwnd(id::kScannedLabel), [&](int) { movesAtReport = moves; });
     DuringFirstYield(pressTab);
     Scan(folder);
-    EXPECT_EQ(focusAtReport, Hwnd(id::kScan));
+    EXPECT_EQ(movesAtReport, 0);
 
-    // The same key through the event loop, which pre-processes it, moves on.
+    // The same key through the event loop, which pre-processes it.
     pressTab();
     wxEventLoop loop;
     const wxEventLoopActivator active(&loop);
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE))
         loop.Dispatch();
-    EXPECT_NE(GetFocus(), Hwnd(id::kScan));
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(WindowsYield, NoWindowIsDeletedDuringAScan)
