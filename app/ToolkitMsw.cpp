@@ -61,7 +61,10 @@ void YieldBetweenFiles()
     {
         LoopWithoutIdleTime loop;
         const wxEventLoopActivator active(&loop);
-        wxSafeYield(NULL, false);
+        // Not wxSafeYield: Wine drops a close request, and clicks, that it
+        // reads while the windows are disabled, and a safe yield's last look
+        // at the queue is made while they are.
+        wxYield();
     }
 
     // The messages go straight to their window procedures; a WM_QUIT taken

@@ -210,7 +210,7 @@ TEST_F(WindowsYield, QuitTakenByTheDrainEndsItAndIsGone)
     const std::vector<Case> cases = {
         // Posted in order: what comes behind the quit waits for the next
         // file's safe yield.
-        {"posted WM_QUIT", [] { PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 7, 0); }, {{1, false}}},
+        {"posted WM_QUIT", [] { PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 7, 0); }, {{1, true}}},
         // Windows hands out a quit asked for so only once no posted message
         // is left, so the drain dispatches the later message first.
         {"PostQuitMessage", [] { PostQuitMessage(7); }, {{0, true}}},
