@@ -40,8 +40,8 @@ void ShowLinesUnbroken(wxTextCtrl& box);
 std::uint32_t TickCount();
 
 // The two steps by which a scan lets the program live between two files.
-// First, what is pending is processed while nothing the user does reaches
-// the windows; then every pending message, the user's input included, goes
+// First, what is pending is processed (on GTK while nothing the user does
+// reaches the windows); then every pending message, the user's input included, goes
 // to its window, so that any handler may run nested in the scan. Neither
 // step gives idle time, so no window is deleted while a scan runs.
 void YieldBetweenFiles();
