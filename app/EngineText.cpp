@@ -53,10 +53,14 @@ bool ToEngineFolder(const wxString& folder, wxCharBuffer& engineFolder)
 
 bool ToEnginePatterns(const wxString& patterns, wxCharBuffer& enginePatterns)
 {
+    // The separators go over as they stand: a text of separators alone visits
+    // no file, and only an empty one every file.
     std::string kept;
     bool anyPattern = false;
+    bool anyKept = false;
     for (wxString::const_iterator position = patterns.begin(); position != patterns.end();) {
         if (IsPatternSeparator(*position)) {
+            kept += static_cast<char>(wxUniChar(*position).GetValue());
             ++position;
             continue;
         }
@@ -67,10 +71,9 @@ bool ToEnginePatterns(const wxString& patterns, wxCharBuffer& enginePatterns)
         wxCharBuffer pattern;
         if (!ToEngineText(wxString(start, position), pattern))
             continue;
-        if (!kept.empty())
-            kept += ';';
         kept += pattern.data();
+        anyKept = true;
     }
     enginePatterns = wxCharBuffer(kept.c_str());
-    return !kept.empty() || !anyPattern;
+    return anyKept || !anyPattern;
 }
