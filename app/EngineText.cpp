@@ -8,9 +8,6 @@
 #include <wx/msw/wrapwin.h>
 #endif
 
-namespace {
-
-// False when the encoding cannot hold a character of the text.
 bool ToEngineText(const wxString& text, wxCharBuffer& engineText)
 {
 #ifdef _WIN32
@@ -39,17 +36,14 @@ bool ToEngineText(const wxString& text, wxCharBuffer& engineText)
 #endif
 }
 
+namespace {
+
 bool IsPatternSeparator(wxUniChar character)
 {
     return character == wxT(';') || character == wxT(' ');
 }
 
 }  // namespace
-
-bool ToEngineFolder(const wxString& folder, wxCharBuffer& engineFolder)
-{
-    return ToEngineText(folder, engineFolder);
-}
 
 bool ToEnginePatterns(const wxString& patterns, wxCharBuffer& enginePatterns)
 {
