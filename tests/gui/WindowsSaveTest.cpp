@@ -69,18 +69,25 @@ TEST_F(AddressBox, SavesNothingOntoADeviceName)
 }
 
 // A pipe's server sees a client that opened it, also one that wrote nothing
-// and went; a pipe that none opened still listens.
+// and went; a pipe that none opened still listens. Each way of writing the
+// pipe's path reaches it.
 TEST_F(AddressBox, SavesNothingIntoANamedPipe)
 {
     ScanTheList();
-    const std::string path = "\\\\.\\pipe\\trawlix-save-" + std::to_string(GetCurrentProcessId());
-    const PipeServer server(path);
-    ASSERT_NE(server.get(), INVALID_HANDLE_VALUE) << GetLastError();
-    CapturedLog log;
-    SaveTo(path);
-    ExpectRefused(log, path);
-    EXPECT_FALSE(ConnectNamedPipe(server.get(), NULL));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << "the save opened the pipe";
+    const std::string prefix = "trawlix-save-" + std::to_string(GetCurrentProcessId()) + "-";
+    int pipes = 0;
+    for (const char* start : {"\\\\.\\pipe\\", "//./pipe/", "\\\\?\\pipe\\", "\\??\\pipe\\"}) {
+        const std::string name = prefix + std::to_string(++pipes);
+        const std::string path = start + name;
+        SCOPED_TRACE(path);
+        const PipeServer server("\\\\.\\pipe\\" + name);
+        ASSERT_NE(server.get(), INVALID_HANDLE_VALUE) << GetLastError();
+        CapturedLog log;
+        SaveTo(path);
+        ExpectRefused(log, path);
+        EXPECT_FALSE(ConnectNamedPipe(server.get(), NULL));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << "the save opened the pipe";
+    }
 }
 
 // Wine reaches the host's devices through the drive that stands for its
