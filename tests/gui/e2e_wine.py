@@ -20,6 +20,7 @@ from x_session import ClipboardOwners, Screen, gauge_fill, wait_until, write_png
 
 OUTPUT = GTK_PROGRAM = None
 COMMAND = []
+SESSION = Path(__file__).resolve().parents[2] / "scripts" / "wine-session.sh"
 
 # What ctest takes for a skipped test.
 SKIPPED = 77
@@ -68,11 +69,13 @@ def titled_windows(screen, pid):
     return [(window, title) for window, title in screen.shown_windows(pid) if title]
 
 
-def end_wine_prefix():
-    """Ends what runs in the test's Wine prefix. Its desktop process keeps the
-    display it started on and answers for the clipboard there, so one left by
-    an earlier run would leave this run's copies unseen."""
-    subprocess.run([*COMMAND[:-2], "wineserver", "-k"], capture_output=True)
+def wine_session(action):
+    """Starts the test's Wine prefix's session on this display, or ends it.
+    Its desktop process keeps the display it started on and answers for the
+    clipboard there, so one started elsewhere would leave this run's copies
+    unseen; and a session that a program of the test started would keep the
+    program's output open until the session's end."""
+    subprocess.run([SESSION, action, *COMMAND[:-1]], check=True)
 
 
 def windows_path(path):
@@ -296,7 +299,7 @@ if __name__ == "__main__":
     if not os.access(GTK_PROGRAM, os.X_OK):
         print(f"no GTK build at {GTK_PROGRAM!r} to compare with", file=sys.stderr)
         sys.exit(SKIPPED)
-    end_wine_prefix()
+    wine_session("start")
     passed = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False).result.wasSuccessful()
-    end_wine_prefix()
+    wine_session("stop")
     sys.exit(0 if passed else 1)
