@@ -17,7 +17,7 @@ from pathlib import Path
 from Xlib import Xatom
 
 from e2e_start_close import is_dark
-from x_session import ClipboardOwners, Screen, gauge_fill, selection, unless_vanished, wait_until, write_png, xdotool
+from x_session import OnTheScreen, Program, gauge_fill, selection, unless_vanished, wait_until, write_png, xdotool
 
 PROGRAM = OUTPUT = None
 
@@ -99,23 +99,17 @@ def set_selection(name, text):
     wait_until(lambda: selection(name) == text, f"xclip to hold the {name} selection")
 
 
-class Trawlix:
+class Trawlix(Program):
     """One run of the program, with a user's hands on it."""
 
     def __init__(self, screen, home):
-        self.screen = screen
-        self.clipboard = ClipboardOwners()
         # The run's folder is the user's home, and GTK keeps its settings and
         # recent files there, starting from its own defaults.
         environment = dict(os.environ, HOME=home, GSETTINGS_BACKEND="keyfile",
                            XDG_CONFIG_HOME=os.path.join(home, ".config"),
                            XDG_DATA_HOME=os.path.join(home, ".local", "share"))
-        self.process = subprocess.Popen([PROGRAM], cwd=home, env=environment, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+        super().__init__(screen, [PROGRAM], cwd=home, env=environment)
         self.window = self.wait_for_window("Trawlix - ")
-
-    def wait(self, condition, what):
-        return wait_until(condition, what, self.process)
 
     def wait_for_window(self, title, present=True):
         if present:
@@ -139,10 +133,6 @@ class Trawlix:
         """Returns once the program has handled every event sent to it so
         far. Not during a scan: a scan holds input back while it answers."""
         self.screen.ping(self.window, self.process)
-
-    def click(self, position):
-        point = self.screen.root.translate_coords(self.window, *position)
-        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
 
     def pixels(self):
         return self.screen.pixels(self.window, WIDTH, HEIGHT)
@@ -301,9 +291,6 @@ class Trawlix:
         self.wait_for_window(SAVE_CHOOSER, present=False)
         self.handled_everything()
 
-    def copied(self, copy, what):
-        return self.clipboard.copied(copy, what, self.process)
-
     def folder_box(self):
         def copy():
             self.click(FOLDER_BOX)
@@ -332,32 +319,8 @@ class Trawlix:
             return None
         return self.wait(new, what)
 
-    def close(self):
-        self.screen.ask_to_close(self.window)
 
-    def finish(self):
-        out, err = self.process.communicate()
-        return self.process.returncode, out, err
-
-    def end(self):
-        """Kills the program if a failed test left it running."""
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.communicate()
-        self.clipboard.display.close()
-
-
-class ScanAsAUser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # One connection for all the tests: an X server resets once its last
-        # client has gone, and refuses connections while it does.
-        cls.screen = Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.display.close()
-
+class ScanAsAUser(OnTheScreen):
     def setUp(self):
         self.home = scratch_folder()
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)

@@ -16,7 +16,7 @@ import unittest
 from pathlib import Path
 
 import e2e_scan
-from x_session import ClipboardOwners, Screen, gauge_fill, wait_until, write_png, xdotool
+from x_session import OnTheScreen, Program, Screen, gauge_fill, wait_until, write_png, xdotool
 
 OUTPUT = GTK_PROGRAM = None
 COMMAND = []
@@ -85,15 +85,11 @@ def windows_path(path):
     return result.stdout.decode().strip()
 
 
-class WineTrawlix:
+class WineTrawlix(Program):
     """One run of Trawlix.exe, with a user's hands on it."""
 
     def __init__(self, screen, folder, arguments=()):
-        self.screen = screen
-        self.clipboard = ClipboardOwners()
-        self.process = subprocess.Popen([*COMMAND, *arguments], cwd=folder, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-        self.window = None
+        super().__init__(screen, [*COMMAND, *arguments], cwd=folder)
 
     def wait_for_dialog(self):
         # The first window shown is the dialog, whatever the arguments.
@@ -102,9 +98,6 @@ class WineTrawlix:
         if not title.startswith("Trawlix - "):
             raise AssertionError(f"Trawlix.exe showed {title!r} first")
         self.point_at(self.window)
-
-    def wait(self, condition, what):
-        return wait_until(condition, what, self.process)
 
     def chooser(self):
         """The process's shown window other than the dialog."""
@@ -119,10 +112,6 @@ class WineTrawlix:
         point = self.screen.root.translate_coords(window, geometry.width // 2, geometry.height // 2)
         xdotool("mousemove", str(point.x), str(point.y))
         self.wait(lambda: self.screen.has_keyboard(window), "the keyboard in the window")
-
-    def click(self, position):
-        point = self.screen.root.translate_coords(self.window, *position)
-        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
 
     def pixels(self):
         return self.screen.pixels(self.window, WIDTH, HEIGHT)
@@ -143,9 +132,6 @@ class WineTrawlix:
         xdotool("key", "Return")
         self.wait(lambda: self.chooser() is None, "the chooser to go")
 
-    def copied(self, copy, what):
-        return self.clipboard.copied(copy, what, self.process)
-
     def copy_box(self, position):
         self.click(position)
         xdotool("key", "ctrl+a", "ctrl+c")
@@ -154,19 +140,6 @@ class WineTrawlix:
         """The address box's text, copied by "To clipboard" once it holds one."""
         return self.copied(lambda: self.click(TO_CLIPBOARD), "a copy of the address box")
 
-    def close(self):
-        self.screen.ask_to_close(self.window)
-
-    def finish(self):
-        out, err = self.process.communicate()
-        return self.process.returncode, out, err
-
-    def end(self):
-        """Kills the program if a failed test left it running."""
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.communicate()
-        self.clipboard.display.close()
 
 
 def gtk_list(folder, home):
@@ -199,17 +172,7 @@ def gtk_list(folder, home):
     return shown
 
 
-class WineAsAUser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # The X server resets itself when its last client has gone, and drops
-        # whoever connects meanwhile: this connection stays between tests.
-        cls.screen = Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.display.close()
-
+class WineAsAUser(OnTheScreen):
     def setUp(self):
         self.home = Path(tempfile.mkdtemp(prefix="trawlix-wine-e2e-"))
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)

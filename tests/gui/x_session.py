@@ -6,6 +6,7 @@ import struct
 import subprocess
 import sys
 import time
+import unittest
 import zlib
 
 from Xlib import X, Xatom, display, error, protocol
@@ -179,11 +180,31 @@ class ClipboardOwners:
                 self.taken += 1
         return self.taken
 
-    def copied(self, copy, what, process=None):
+
+class Program:
+    """One run of a program, with a user's hands on it: its process, its
+    dialog's window once a subclass has found it, and the clipboard it
+    copies to."""
+
+    def __init__(self, screen, command, **options):
+        self.screen = screen
+        self.clipboard = ClipboardOwners()
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **options)
+        self.window = None
+
+    def wait(self, condition, what):
+        return wait_until(condition, what, self.process)
+
+    def click(self, position):
+        """Clicks at the position in the dialog's client area."""
+        point = self.screen.root.translate_coords(self.window, *position)
+        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
+
+    def copied(self, copy, what):
         """The clipboard once the copy has put something there. Copying an
         empty box puts nothing there, so the copy is made again until it
         does."""
-        taken = self.count()
+        taken = self.clipboard.count()
         next_try = time.monotonic()
 
         def took():
@@ -191,9 +212,23 @@ class ClipboardOwners:
             if time.monotonic() >= next_try:
                 copy()
                 next_try = time.monotonic() + COPY_RETRY
-            return self.count() > taken
-        wait_until(took, what, process)
+            return self.clipboard.count() > taken
+        self.wait(took, what)
         return selection("clipboard")
+
+    def close(self):
+        self.screen.ask_to_close(self.window)
+
+    def finish(self):
+        out, err = self.process.communicate()
+        return self.process.returncode, out, err
+
+    def end(self):
+        """Kills the program if a failed test left it running."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        self.clipboard.display.close()
 
 
 def is_gauge_fill(r, g, b):
@@ -205,6 +240,19 @@ def gauge_fill(pixels):
     x, y, width, height = GAUGE
     row = pixels[y + height // 2]
     return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
+
+
+class OnTheScreen(unittest.TestCase):
+    """Tests that share one connection to the display: an X server resets
+    once its last client has gone, and refuses connections while it does."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.display.close()
 
 
 def write_png(path, pixels):
