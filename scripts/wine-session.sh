@@ -28,7 +28,7 @@ case $action in
     # session is the one started here until it is stopped.
     "${server[@]}" -p </dev/null >/dev/null 2>&1
     # The session's first program makes the prefix if it is new and starts
-    # the prefix's own processes, which it returns before.
+    # the prefix's own processes; wineboot returns once they are up.
     "$@" wineboot --init </dev/null >/dev/null 2>&1
     ;;
   stop)
