@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that a Windows program needs nothing to run but Windows itself and
-# the engine: it imports only Windows' own DLLs and addrsift.dll, which lies
-# beside it and imports only Windows' own in turn.
+# the engine: it imports addrsift.dll and otherwise only Windows' own DLLs,
+# and addrsift.dll, which lies beside it, imports only Windows' own in turn.
 # Usage: check-program-imports.sh PROGRAM
 set -euo pipefail
 export LC_ALL=C
@@ -21,24 +21,40 @@ imports() {
 }
 
 status=0
-# Every import of the file must be one of the names that follow it.
+# Every import of the file must be one of the allowed names, and the file
+# must import each of the required ones; an import table read as empty
+# says that the reading failed, as every program imports from Windows.
+# Usage: check FILE "REQUIRED..." ALLOWED...
 check() {
-  local file=$1
-  shift
-  local allowed=" $* "
-  echo "$(basename "$file") imports:" $(imports "$file")
-  for dll in $(imports "$file"); do
+  local file=$1 required=$2
+  shift 2
+  local allowed=" $* $required "
+  local name found
+  name=$(basename "$file")
+  found=$(imports "$file" | tr '\n' ' ')
+  echo "$name imports:" $found
+  if [ -z "$found" ]; then
+    echo "$name has no imports that $objdump could read" >&2
+    status=1
+  fi
+  for dll in $found; do
     case "$allowed" in
       *" $dll "*) ;;
-      *) echo "$(basename "$file") imports $dll, which is not Windows' own" >&2; status=1 ;;
+      *) echo "$name imports $dll, which is not Windows' own" >&2; status=1 ;;
+    esac
+  done
+  for dll in $required; do
+    case " $found " in
+      *" $dll "*) ;;
+      *) echo "$name does not import $dll" >&2; status=1 ;;
     esac
   done
 }
 
-check "$program" "${windows_dlls[@]}" "${engine_dll^^}"
+check "$program" "${engine_dll^^}" "${windows_dlls[@]}"
 engine="$(dirname "$program")/$engine_dll"
 if [ -f "$engine" ]; then
-  check "$engine" "${windows_dlls[@]}"
+  check "$engine" "" "${windows_dlls[@]}"
 else
   echo "$engine_dll is not beside $(basename "$program")" >&2
   status=1

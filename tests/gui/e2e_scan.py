@@ -14,11 +14,10 @@ import time
 import unittest
 from pathlib import Path
 
-from Xlib import Xatom, display
-from Xlib.ext import composite, xfixes
+from Xlib import Xatom
 
 from e2e_start_close import is_dark
-from x_session import Screen, unless_vanished, wait_until, write_png
+from x_session import OnTheScreen, Program, gauge_fill, selection, unless_vanished, wait_until, write_png, xdotool
 
 PROGRAM = OUTPUT = None
 
@@ -27,15 +26,13 @@ WIDTH, HEIGHT = 451, 537
 SELECT_FOLDER, SCAN, UPDATE, SAVE, TO_CLIPBOARD = (376, 42), (375, 112), (375, 301), (375, 339), (375, 375)
 FOLDER_BOX, ADDRESS_BOX = (170, 42), (170, 341)
 FOLDER_CHOOSER, SAVE_CHOOSER = "Choose a directory", "Choose a file to save all merged files"
-# The gauge's inside, and the row of progress labels.
-GAUGE = (26, 105, 289, 18)
+# The row of progress labels.
 PROGRESS_LABELS = (23, 136, 400, 14)
 # How long a window is left to paint itself before it is photographed: the
 # pictures are for a reader, and no check looks at them.
 PAINT_PAUSE = 0.3
-# How often a copy that brought nothing, or a paste that the folder chooser
-# did not complete, is tried again.
-COPY_RETRY = PASTE_RETRY = 1.0
+# How often a paste that the folder chooser did not complete is made again.
+PASTE_RETRY = 1.0
 # Where the pointer rests on a window that keys are typed into, from its
 # bottom left corner: where no control with a tooltip lies in any of them, so
 # that no tooltip shows over their buttons.
@@ -45,16 +42,6 @@ REST = (5, 5)
 ACCEPT_LABEL = (70, 30, 45, 14)
 # What the primary selection holds while the name field has nothing to select.
 NOTHING_SELECTED = "(nothing selected)"
-
-
-def is_gauge_fill(r, g, b):
-    return b > 180 and r < 120
-
-
-def gauge_fill(pixels):
-    x, y, width, height = GAUGE
-    row = pixels[y + height // 2]
-    return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
 
 
 def walk_order(folder):
@@ -106,63 +93,23 @@ def scratch_folder():
     return tempfile.mkdtemp(prefix="trawlix-e2e-", dir=memory if roomy else None)
 
 
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *arguments], check=True)
-
-
-def selection(name):
-    """The text of the selection ("clipboard" or "primary"), None when no
-    program holds it."""
-    result = subprocess.run(["xclip", "-o", "-selection", name], capture_output=True)
-    return result.stdout.decode() if result.returncode == 0 else None
-
-
 def set_selection(name, text):
     subprocess.run(["xclip", "-selection", name], input=text.encode(), check=True)
     # xclip takes the selection in a process of its own, after this one has ended.
     wait_until(lambda: selection(name) == text, f"xclip to hold the {name} selection")
 
 
-class ClipboardOwners:
-    """Counts the times a program took the clipboard, which it does each
-    time it copies."""
-
-    def __init__(self):
-        self.display = display.Display()
-        self.display.xfixes_query_version()
-        self.display.xfixes_select_selection_input(self.display.screen().root, self.display.intern_atom("CLIPBOARD"),
-                                                   xfixes.XFixesSetSelectionOwnerNotifyMask)
-        self.display.sync()
-        self.notice = self.display.extension_event.SetSelectionOwnerNotify
-        self.taken = 0
-
-    def count(self):
-        # The round trip brings every notice of what the server did before it.
-        self.display.sync()
-        while self.display.pending_events():
-            event = self.display.next_event()
-            if (event.type, getattr(event, "sub_code", None)) == self.notice:
-                self.taken += 1
-        return self.taken
-
-
-class Trawlix:
+class Trawlix(Program):
     """One run of the program, with a user's hands on it."""
 
     def __init__(self, screen, home):
-        self.screen = screen
-        self.clipboard = ClipboardOwners()
         # The run's folder is the user's home, and GTK keeps its settings and
         # recent files there, starting from its own defaults.
         environment = dict(os.environ, HOME=home, GSETTINGS_BACKEND="keyfile",
                            XDG_CONFIG_HOME=os.path.join(home, ".config"),
                            XDG_DATA_HOME=os.path.join(home, ".local", "share"))
-        self.process = subprocess.Popen([PROGRAM], cwd=home, env=environment, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+        super().__init__(screen, [PROGRAM], cwd=home, env=environment)
         self.window = self.wait_for_window("Trawlix - ")
-
-    def wait(self, condition, what):
-        return wait_until(condition, what, self.process)
 
     def wait_for_window(self, title, present=True):
         if present:
@@ -187,22 +134,11 @@ class Trawlix:
         far. Not during a scan: a scan holds input back while it answers."""
         self.screen.ping(self.window, self.process)
 
-    def click(self, position):
-        point = self.screen.root.translate_coords(self.window, *position)
-        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
-
     def pixels(self):
         return self.screen.pixels(self.window, WIDTH, HEIGHT)
 
     def gauge_fill(self):
         return gauge_fill(self.pixels())
-
-    def keep_last_frame(self):
-        """A pixmap into which the X server draws the dialog from now on, and
-        which outlives it: read once the dialog is gone, it holds the last
-        frame the dialog showed."""
-        self.window.composite_redirect_window(composite.RedirectAutomatic)
-        return self.window.composite_name_window_pixmap()
 
     def progress_labels(self):
         x, y, width, height = PROGRESS_LABELS
@@ -220,11 +156,43 @@ class Trawlix:
         self.wait_for_gauge(lambda shown: shown < fill, "the scan to start")
         self.wait_for_gauge(lambda shown: shown >= fill, f"the gauge at {fill}")
 
-    def see_scan_go_on(self, what):
-        """Returns once the progress labels change, as a running scan changes
-        them after every file; a scan that has ended leaves them."""
+    def walking(self, folder):
+        """Whether a walk of the folder is under way: from the listing of its
+        first subfolder on to its last file, the walk keeps a listing of the
+        folder open, so the program holds a descriptor inside it."""
+        folder = os.path.realpath(folder)
+        descriptors = f"/proc/{self.process.pid}/fd"
+        try:
+            names = os.listdir(descriptors)
+        except FileNotFoundError:
+            return False
+        for name in names:
+            try:
+                target = os.readlink(os.path.join(descriptors, name))
+            except FileNotFoundError:
+                continue
+            if target == folder or target.startswith(folder + os.sep):
+                return True
+        return False
+
+    def see_scan_go_on(self, folder, what):
+        """Returns once the progress labels change, as a running scan of the
+        folder changes them after every file; fails as soon as the scan has
+        ended without changing them."""
         before = self.progress_labels()
-        self.wait(lambda: self.progress_labels() != before, what)
+
+        def went_on():
+            if self.progress_labels() != before:
+                return True
+            if self.walking(folder) or self.process.poll() is not None:
+                return False
+            # The last file's labels may still be on their way to the screen.
+            self.handled_everything()
+            if self.progress_labels() != before:
+                return True
+            raise AssertionError(f"the scan ended while waiting for {what}: the progress labels stayed as they "
+                                 f"were, with the gauge at {self.gauge_fill():.2f}")
+        self.wait(went_on, what)
 
     def type_into_chooser(self, text, then="Return", folder=False):
         """Pastes the text over what the chooser's name field holds, and
@@ -323,22 +291,6 @@ class Trawlix:
         self.wait_for_window(SAVE_CHOOSER, present=False)
         self.handled_everything()
 
-    def copied(self, copy, what):
-        """The clipboard once the copy has put something there. Copying an
-        empty box puts nothing there, so the copy is tried again until it
-        does."""
-        taken = self.clipboard.count()
-        next_try = time.monotonic()
-
-        def took():
-            nonlocal next_try
-            if time.monotonic() >= next_try:
-                copy()
-                next_try = time.monotonic() + COPY_RETRY
-            return self.clipboard.count() > taken
-        self.wait(took, what)
-        return selection("clipboard")
-
     def folder_box(self):
         def copy():
             self.click(FOLDER_BOX)
@@ -351,39 +303,24 @@ class Trawlix:
     def wait_for_box(self, text, what="the box to hold the list"):
         self.wait(lambda: self.copied_box() == text, what)
 
-    def changed_box(self, old, what):
-        """The box's text once it is no longer the old one."""
+    def changed_box(self, old, folder, what):
+        """The box's text once it is no longer the old one, as a scan of the
+        folder leaves it at its end; fails as soon as the scan has ended with
+        the old text in the box."""
         def new():
+            # Once the walk is over, the copy comes after the list is shown.
+            ended = not self.walking(folder)
             text = self.copied_box()
-            return text if text != old else None
+            if text != old:
+                return text
+            if ended:
+                raise AssertionError(f"the scan ended while waiting for {what}: the box still holds its "
+                                     f"{len(old.splitlines())} lines, the last {old.splitlines()[-1:]!r}")
+            return None
         return self.wait(new, what)
 
-    def close(self):
-        self.screen.ask_to_close(self.window)
 
-    def finish(self):
-        out, err = self.process.communicate()
-        return self.process.returncode, out, err
-
-    def end(self):
-        """Kills the program if a failed test left it running."""
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.communicate()
-        self.clipboard.display.close()
-
-
-class ScanAsAUser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # One connection for all the tests: an X server resets once its last
-        # client has gone, and refuses connections while it does.
-        cls.screen = Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.display.close()
-
+class ScanAsAUser(OnTheScreen):
     def setUp(self):
         self.home = scratch_folder()
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
@@ -535,7 +472,7 @@ class ScanAsAUser(unittest.TestCase):
         program.click(UPDATE)
         so_far = program.copied_box()
         self.assertLess(program.gauge_fill(), 0.95)
-        program.see_scan_go_on("the scan to go on after \"Update\"")
+        program.see_scan_go_on(folder, "the scan to go on after \"Update\"")
         self.assertTrue(so_far and len(so_far) < len(full) and full.startswith(so_far), so_far)
         program.wait_for_box(full)
 
@@ -547,13 +484,13 @@ class ScanAsAUser(unittest.TestCase):
         program.click(SCAN)
         program.wait_for_gauge(lambda shown: shown < outer_fill - 0.1, "the inner scan to start")
         program.wait_for_box(full, "the inner scan's list")
-        program.see_scan_go_on("the first scan to go on after the inner one")
+        program.see_scan_go_on(folder, "the first scan to go on after the inner one")
         self.assertGreater(program.gauge_fill(), 0.99)
         program.click(ADDRESS_BOX)
         xdotool("key", "ctrl+End")
         xdotool("type", "edited")
         program.wait_for_box(full + "edited", "the edit in the box")
-        self.assertEqual(program.changed_box(full + "edited", "the first scan's list"), full)
+        self.assertEqual(program.changed_box(full + "edited", folder, "the first scan's list"), full)
         self.assertGreater(program.gauge_fill(), 0.99)
 
         # A close request during a scan, then a chooser whose event loop
@@ -561,7 +498,7 @@ class ScanAsAUser(unittest.TestCase):
         # showed has the gauge nearly full: while files are scanned, frame
         # after frame is painted, but the one with the rendered list may come
         # after the dialog has been deleted.
-        last_frame = program.keep_last_frame()
+        last_frame = program.screen.keep_last_frame(program.window)
         program.start_scan_and_wait(0.2)
         program.close()
         # The program handles the request before the click sent after it, so
@@ -570,7 +507,7 @@ class ScanAsAUser(unittest.TestCase):
         self.assertIsNotNone(program.screen.shown_window(program.process.pid, "Trawlix - "))
         xdotool("key", "Escape")
         program.wait_for_window(FOLDER_CHOOSER, present=False)
-        program.see_scan_go_on("the scan to go on after the chooser")
+        program.see_scan_go_on(folder, "the scan to go on after the chooser")
         self.assertEqual(program.finish(), (0, b"", b""))
         shown = program.screen.pixels(last_frame, WIDTH, HEIGHT)
         write_png(OUTPUT / "e2e_scan_last_frame.png", shown)

@@ -12,17 +12,15 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
-from Xlib import X, Xatom, display, error, protocol
-from Xlib.ext import composite, xfixes
-
 import e2e_scan
+from x_session import OnTheScreen, Program, Screen, gauge_fill, wait_until, write_png, xdotool
 
 OUTPUT = GTK_PROGRAM = None
 COMMAND = []
+SESSION = Path(__file__).resolve().parents[2] / "scripts" / "wine-session.sh"
 
 # What ctest takes for a skipped test.
 SKIPPED = 77
@@ -31,60 +29,6 @@ WIDTH, HEIGHT = 445, 512
 # whole window: with no window manager Wine draws no frame.
 SELECT_FOLDER, SCAN, SAVE, TO_CLIPBOARD = (376, 42), (375, 112), (375, 339), (375, 375)
 FOLDER_BOX, PATTERN_BOX = (170, 42), (200, 77)
-# The gauge's inside.
-GAUGE = (26, 105, 289, 18)
-# What reading a window gives when it went away after it was listed.
-VANISHED = (error.BadWindow, error.BadDrawable, error.BadMatch)
-# A wait that lasts this long says what it waits for, and goes on.
-REPORT_AFTER = 30.0
-# A copy that has not reached the clipboard after this long is made again:
-# copying an empty box puts nothing there.
-COPY_RETRY = 1.0
-
-
-def wait_until(condition, what, process=None):
-    """The condition's first true value. A wait fails as soon as the program
-    it waits on has ended."""
-    started = time.monotonic()
-    report = REPORT_AFTER
-    while True:
-        value = condition()
-        if value:
-            return value
-        if process is not None and process.poll() is not None:
-            raise AssertionError(f"Trawlix.exe ended with {process.returncode} while waiting for {what}")
-        waited = time.monotonic() - started
-        if waited >= report:
-            print(f"still waiting after {waited:.0f} s for {what}", file=sys.stderr, flush=True)
-            report *= 2
-        time.sleep(0.05)
-
-
-def unless_vanished(read, *arguments):
-    """What read gives, or None when its window has gone meanwhile."""
-    try:
-        return read(*arguments)
-    except VANISHED:
-        return None
-
-
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *arguments], check=True)
-
-
-def clipboard():
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True)
-    return result.stdout.decode() if result.returncode == 0 else None
-
-
-def is_gauge_fill(r, g, b):
-    return b > 180 and r < 120
-
-
-def gauge_fill(pixels):
-    x, y, width, height = GAUGE
-    row = pixels[y + height // 2]
-    return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
 
 
 def make_tree(root):
@@ -120,81 +64,18 @@ def lines(text):
     return text.splitlines()
 
 
-class Screen:
-    def __init__(self):
-        self.display = display.Display()
-        self.root = self.display.screen().root
-        self.atoms = {name: self.display.intern_atom(name) for name in (
-            "_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS", "WM_DELETE_WINDOW")}
-
-    def shown_windows(self, pid):
-        """The process's shown windows, each with its title."""
-        shown = []
-        for window in self.root.query_tree().children:
-            prop = unless_vanished(window.get_full_property, self.atoms["_NET_WM_PID"], Xatom.CARDINAL)
-            if not prop or prop.value[0] != pid:
-                continue
-            attributes = unless_vanished(window.get_attributes)
-            title = unless_vanished(window.get_full_property, self.atoms["_NET_WM_NAME"], self.atoms["UTF8_STRING"])
-            if attributes and attributes.map_state == X.IsViewable and title:
-                shown.append((window, title.value.decode("utf-8")))
-        return shown
-
-    def has_keyboard(self, window):
-        """Whether keys typed now go to the window: with no window manager the
-        focus follows the pointer, so the pointer is over it."""
-        focus = self.display.get_input_focus().focus
-        if focus == X.PointerRoot:
-            return self.root.query_pointer().child == window
-        while focus not in (X.NONE, self.root):
-            if focus == window:
-                return True
-            tree = unless_vanished(focus.query_tree)
-            focus = tree.parent if tree else X.NONE
-        return False
-
-    def pixels(self, drawable, width, height):
-        image = drawable.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-        data = image.data
-        return [[(data[i + 2], data[i + 1], data[i]) for i in range(row * width * 4, (row + 1) * width * 4, 4)]
-                for row in range(height)]
-
-    def ask_to_close(self, window):
-        event = protocol.event.ClientMessage(
-            window=window, client_type=self.atoms["WM_PROTOCOLS"],
-            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        self.display.sync()
+def titled_windows(screen, pid):
+    """The process's shown windows that have a title, each with it."""
+    return [(window, title) for window, title in screen.shown_windows(pid) if title]
 
 
-class ClipboardOwners:
-    """Counts the times a program took the clipboard, which Wine does for
-    the program each time it copies."""
-
-    def __init__(self):
-        self.display = display.Display()
-        self.display.xfixes_query_version()
-        self.display.xfixes_select_selection_input(self.display.screen().root, self.display.intern_atom("CLIPBOARD"),
-                                                   xfixes.XFixesSetSelectionOwnerNotifyMask)
-        self.display.sync()
-        self.notice = self.display.extension_event.SetSelectionOwnerNotify
-        self.taken = 0
-
-    def count(self):
-        # The round trip brings every notice of what the server did before it.
-        self.display.sync()
-        while self.display.pending_events():
-            event = self.display.next_event()
-            if (event.type, getattr(event, "sub_code", None)) == self.notice:
-                self.taken += 1
-        return self.taken
-
-
-def end_wine_prefix():
-    """Ends what runs in the test's Wine prefix. Its desktop process keeps the
-    display it started on and answers for the clipboard there, so one left by
-    an earlier run would leave this run's copies unseen."""
-    subprocess.run([*COMMAND[:-2], "wineserver", "-k"], capture_output=True)
+def wine_session(action):
+    """Starts the test's Wine prefix's session on this display, or ends it.
+    Its desktop process keeps the display it started on and answers for the
+    clipboard there, so one started elsewhere would leave this run's copies
+    unseen; and a session that a program of the test started would keep the
+    program's output open until the session's end."""
+    subprocess.run([SESSION, action, *COMMAND[:-1]], check=True)
 
 
 def windows_path(path):
@@ -204,30 +85,23 @@ def windows_path(path):
     return result.stdout.decode().strip()
 
 
-class WineTrawlix:
+class WineTrawlix(Program):
     """One run of Trawlix.exe, with a user's hands on it."""
 
     def __init__(self, screen, folder, arguments=()):
-        self.screen = screen
-        self.clipboard = ClipboardOwners()
-        self.process = subprocess.Popen([*COMMAND, *arguments], cwd=folder, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-        self.window = None
+        super().__init__(screen, [*COMMAND, *arguments], cwd=folder)
 
     def wait_for_dialog(self):
         # The first window shown is the dialog, whatever the arguments.
-        self.window, title = self.wait(lambda: next(iter(self.screen.shown_windows(self.process.pid)), None),
+        self.window, title = self.wait(lambda: next(iter(titled_windows(self.screen, self.process.pid)), None),
                                        "a window")
         if not title.startswith("Trawlix - "):
             raise AssertionError(f"Trawlix.exe showed {title!r} first")
         self.point_at(self.window)
 
-    def wait(self, condition, what):
-        return wait_until(condition, what, self.process)
-
     def chooser(self):
         """The process's shown window other than the dialog."""
-        for window, _ in self.screen.shown_windows(self.process.pid):
+        for window, _ in titled_windows(self.screen, self.process.pid):
             if window != self.window:
                 return window
         return None
@@ -239,16 +113,12 @@ class WineTrawlix:
         xdotool("mousemove", str(point.x), str(point.y))
         self.wait(lambda: self.screen.has_keyboard(window), "the keyboard in the window")
 
-    def click(self, position):
-        point = self.screen.root.translate_coords(self.window, *position)
-        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
-
     def pixels(self):
         return self.screen.pixels(self.window, WIDTH, HEIGHT)
 
     def photograph(self, window, name):
         geometry = window.get_geometry()
-        e2e_scan.write_png(OUTPUT / name, self.screen.pixels(window, geometry.width, geometry.height))
+        write_png(OUTPUT / name, self.screen.pixels(window, geometry.width, geometry.height))
 
     def type_into_chooser(self, button, text, screenshot):
         """Opens the chooser, types the text into the name field that has the
@@ -262,20 +132,6 @@ class WineTrawlix:
         xdotool("key", "Return")
         self.wait(lambda: self.chooser() is None, "the chooser to go")
 
-    def copied(self, copy, what):
-        """The clipboard once the copy has put something there."""
-        taken = self.clipboard.count()
-        next_try = time.monotonic()
-
-        def took():
-            nonlocal next_try
-            if time.monotonic() >= next_try:
-                copy()
-                next_try = time.monotonic() + COPY_RETRY
-            return self.clipboard.count() > taken
-        self.wait(took, what)
-        return clipboard()
-
     def copy_box(self, position):
         self.click(position)
         xdotool("key", "ctrl+a", "ctrl+c")
@@ -284,19 +140,6 @@ class WineTrawlix:
         """The address box's text, copied by "To clipboard" once it holds one."""
         return self.copied(lambda: self.click(TO_CLIPBOARD), "a copy of the address box")
 
-    def close(self):
-        self.screen.ask_to_close(self.window)
-
-    def finish(self):
-        out, err = self.process.communicate()
-        return self.process.returncode, out, err
-
-    def end(self):
-        """Kills the program if a failed test left it running."""
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.communicate()
-        self.clipboard.display.close()
 
 
 def gtk_list(folder, home):
@@ -304,7 +147,7 @@ def gtk_list(folder, home):
     with real input as its own end-to-end test drives it."""
     os.makedirs(home)
     e2e_scan.PROGRAM = GTK_PROGRAM
-    screen = e2e_scan.Screen()
+    screen = Screen()
     program = e2e_scan.Trawlix(screen, home)
     try:
         program.choose_folder(folder)
@@ -329,17 +172,7 @@ def gtk_list(folder, home):
     return shown
 
 
-class WineAsAUser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # The X server resets itself when its last client has gone, and drops
-        # whoever connects meanwhile: this connection stays between tests.
-        cls.screen = Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.display.close()
-
+class WineAsAUser(OnTheScreen):
     def setUp(self):
         self.home = Path(tempfile.mkdtemp(prefix="trawlix-wine-e2e-"))
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
@@ -367,7 +200,7 @@ class WineAsAUser(unittest.TestCase):
         # Windows lists a folder in its own order, so the lists compare as sets.
         program.click(SCAN)
         shown = program.box()
-        e2e_scan.write_png(OUTPUT / "e2e_wine_after_scan.png", program.pixels())
+        write_png(OUTPUT / "e2e_wine_after_scan.png", program.pixels())
         self.assertEqual(sorted(lines(shown)), sorted(set(lines(shown))), "an address shown twice")
         self.assertEqual(set(lines(shown)), set(lines(gtk)))
         self.assertEqual(len(lines(shown)), 8)
@@ -383,7 +216,7 @@ class WineAsAUser(unittest.TestCase):
 
     def test_arguments_change_nothing(self):
         program = self.start(["--help", "/x", "file.txt"])
-        e2e_scan.write_png(OUTPUT / "e2e_wine_arguments.png", program.pixels())
+        write_png(OUTPUT / "e2e_wine_arguments.png", program.pixels())
         # The folder box is empty, so its copy puts nothing on the clipboard;
         # the pattern box's copy comes after it.
         taken = program.clipboard.count()
@@ -403,17 +236,24 @@ class WineAsAUser(unittest.TestCase):
         program.type_into_chooser(SELECT_FOLDER, typed, "e2e_wine_folder_chooser_many.png")
         self.assertEqual(program.copied(lambda: program.copy_box(FOLDER_BOX), "a copy of the folder box"), typed)
 
-        # The last frame the dialog shows stays in a pixmap that outlives it.
-        program.window.composite_redirect_window(composite.RedirectAutomatic)
-        last_frame = program.window.composite_name_window_pixmap()
+        last_frame = self.screen.keep_last_frame(program.window)
         program.click(SCAN)
-        program.wait(lambda: 0.05 < gauge_fill(program.pixels()) < 0.5, "the scan under way")
+
+        # A scan's gauge only grows, so once it is seen past the range the
+        # wait is for, the wait can only fail.
+        def under_way():
+            fill = gauge_fill(program.pixels())
+            if fill >= 0.5:
+                raise AssertionError(f"the gauge was first seen at {fill:.2f}, past the half that the close "
+                                     "request must come before")
+            return fill > 0.05
+        program.wait(under_way, "the scan under way")
         program.close()
         print("asked Trawlix.exe to close during its scan; waiting for it to end after the scan",
               file=sys.stderr, flush=True)
         self.assertEqual(program.finish()[0], 0)
         shown = self.screen.pixels(last_frame, WIDTH, HEIGHT)
-        e2e_scan.write_png(OUTPUT / "e2e_wine_last_frame.png", shown)
+        write_png(OUTPUT / "e2e_wine_last_frame.png", shown)
         self.assertGreater(gauge_fill(shown), 0.9, "the dialog went before its scan ended")
 
 
@@ -422,7 +262,7 @@ if __name__ == "__main__":
     if not os.access(GTK_PROGRAM, os.X_OK):
         print(f"no GTK build at {GTK_PROGRAM!r} to compare with", file=sys.stderr)
         sys.exit(SKIPPED)
-    end_wine_prefix()
+    wine_session("start")
     passed = unittest.main(argv=sys.argv[:1], verbosity=2, exit=False).result.wasSuccessful()
-    end_wine_prefix()
+    wine_session("stop")
     sys.exit(0 if passed else 1)

@@ -1,17 +1,27 @@
 # The X display as the end-to-end tests see it: a process's windows, what
-# they show, what a window manager would ask of them, and waits that end on
-# what they wait for, however slow the machine, bounded by the test's timeout.
+# they show, what a window manager would ask of them, real input, the
+# clipboard, and waits that end on what they wait for, however slow the
+# machine, bounded by the test's timeout.
 import struct
+import subprocess
 import sys
 import time
+import unittest
 import zlib
 
 from Xlib import X, Xatom, display, error, protocol
+from Xlib.ext import composite, xfixes
 
 # What reading a window gives when it went away after it was listed.
 VANISHED = (error.BadWindow, error.BadDrawable, error.BadMatch)
 # A wait that lasts this long says what it waits for, and goes on.
 REPORT_AFTER = 30.0
+# How often a copy that brought nothing is made again: copying an empty box
+# puts nothing on the clipboard.
+COPY_RETRY = 1.0
+# The inside of the dialog's gauge, which lies at the same place on every
+# toolkit.
+GAUGE = (26, 105, 289, 18)
 
 
 def wait_until(condition, what, process=None, interval=0.05):
@@ -106,6 +116,13 @@ class Screen:
         # Handled by the server before anything a test does next, such as a click.
         self.display.sync()
 
+    def keep_last_frame(self, window):
+        """A pixmap into which the X server draws the window from now on, and
+        which outlives it: read once the window is gone, it holds the last
+        frame the window showed."""
+        window.composite_redirect_window(composite.RedirectAutomatic)
+        return window.composite_name_window_pixmap()
+
     def ping(self, window, process=None):
         """Returns once the window's program has answered a ping from its
         event loop, that is, handled every event that came before it. GTK
@@ -128,6 +145,114 @@ class Screen:
             return False
         wait_until(answered, "an answer to a ping", process)
         self.root.change_attributes(event_mask=X.NoEventMask)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def selection(name):
+    """The text of the selection ("clipboard" or "primary"), None when no
+    program holds it."""
+    result = subprocess.run(["xclip", "-o", "-selection", name], capture_output=True)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+class ClipboardOwners:
+    """Counts the times a program took the clipboard, which it does each
+    time it copies."""
+
+    def __init__(self):
+        self.display = display.Display()
+        self.display.xfixes_query_version()
+        self.display.xfixes_select_selection_input(self.display.screen().root, self.display.intern_atom("CLIPBOARD"),
+                                                   xfixes.XFixesSetSelectionOwnerNotifyMask)
+        self.display.sync()
+        self.notice = self.display.extension_event.SetSelectionOwnerNotify
+        self.taken = 0
+
+    def count(self):
+        # The round trip brings every notice of what the server did before it.
+        self.display.sync()
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if (event.type, getattr(event, "sub_code", None)) == self.notice:
+                self.taken += 1
+        return self.taken
+
+
+class Program:
+    """One run of a program, with a user's hands on it: its process, its
+    dialog's window once a subclass has found it, and the clipboard it
+    copies to."""
+
+    def __init__(self, screen, command, **options):
+        self.screen = screen
+        self.clipboard = ClipboardOwners()
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **options)
+        self.window = None
+
+    def wait(self, condition, what):
+        return wait_until(condition, what, self.process)
+
+    def click(self, position):
+        """Clicks at the position in the dialog's client area."""
+        point = self.screen.root.translate_coords(self.window, *position)
+        xdotool("mousemove", str(point.x), str(point.y), "click", "1")
+
+    def copied(self, copy, what):
+        """The clipboard once the copy has put something there. Copying an
+        empty box puts nothing there, so the copy is made again until it
+        does."""
+        taken = self.clipboard.count()
+        next_try = time.monotonic()
+
+        def took():
+            nonlocal next_try
+            if time.monotonic() >= next_try:
+                copy()
+                next_try = time.monotonic() + COPY_RETRY
+            return self.clipboard.count() > taken
+        self.wait(took, what)
+        return selection("clipboard")
+
+    def close(self):
+        self.screen.ask_to_close(self.window)
+
+    def finish(self):
+        out, err = self.process.communicate()
+        return self.process.returncode, out, err
+
+    def end(self):
+        """Kills the program if a failed test left it running."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        self.clipboard.display.close()
+
+
+def is_gauge_fill(r, g, b):
+    return b > 180 and r < 120
+
+
+def gauge_fill(pixels):
+    """The share of the gauge that its fill covers, along its middle row."""
+    x, y, width, height = GAUGE
+    row = pixels[y + height // 2]
+    return sum(is_gauge_fill(*row[column]) for column in range(x, x + width)) / width
+
+
+class OnTheScreen(unittest.TestCase):
+    """Tests that share one connection to the display: an X server resets
+    once its last client has gone, and refuses connections while it does."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.display.close()
 
 
 def write_png(path, pixels):
