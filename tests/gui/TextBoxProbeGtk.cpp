@@ -1,0 +1,73 @@
+// The GUI tests' view of a GTK text view's lines and scrolling, which it
+// brings up to date at its next frame and scrolls in an animation.
+#include "TextBoxProbe.h"
+
+#include <gtk/gtk.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+void MarkDone(gpointer done)
+{
+    *static_cast<bool*>(done) = true;
+}
+
+void WaitForNextFrame(GtkWidget* widget)
+{
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
+    bool painted = false;
+    const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkDone), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+    while (!painted)
+        gtk_main_iteration_do(TRUE);
+    g_signal_handler_disconnect(clock, handler);
+}
+
+struct Scrolled {
+    double x, y;
+    bool operator==(const Scrolled& other) const { return x == other.x && y == other.y; }
+};
+
+Scrolled ScrolledTo(GtkTextView* view)
+{
+    return {gtk_adjustment_get_value(gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(view))),
+            gtk_adjustment_get_value(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)))};
+}
+
+// The box's text view once GTK has laid it out and ended the scroll it
+// animates, which moves the text at every frame until it is there.
+GtkTextView* AtRest(wxTextCtrl& box)
+{
+    GtkTextView* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(box.GetHandle())));
+    Scrolled before{}, after = ScrolledTo(view);
+    do {
+        before = after;
+        WaitForNextFrame(GTK_WIDGET(view));
+        after = ScrolledTo(view);
+    } while (!(before == after));
+    return view;
+}
+
+}  // namespace
+
+int ShownLineCount(wxTextCtrl& box)
+{
+    GtkTextView* view = AtRest(box);
+    int shown = 0;
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &start);
+    do {
+        GtkTextIter end = start;
+        if (!gtk_text_view_forward_display_line(view, &end))
+            gtk_text_iter_forward_to_end(&end);
+        shown += !gtk_text_iter_equal(&start, &end);
+    } while (gtk_text_view_forward_display_line(view, &start));
+    return shown;
+}
+
+bool ShowsItsStart(wxTextCtrl& box)
+{
+    GdkRectangle visible;
+    gtk_text_view_get_visible_rect(AtRest(box), &visible);
+    return visible.x == 0 && visible.y == 0;
+}
