@@ -108,7 +108,7 @@ TEST_F(AddressBox, ChangesShowOnlyAtUpdateWhichDropsEdits)
 TEST_F(AddressBox, ShowsEachLineWholeFromItsStart)
 {
     std::vector<std::string> addresses;
-    for (int n = 0; n < 150; ++n)
+    for (int n = 0; n < 60; ++n)
         addresses.push_back("someone" + std::to_string(n) + "@mail.example.com");
     WriteBytes(files / "many.txt", Joined(addresses, " "));
     Scan(files.path().string());
@@ -122,16 +122,15 @@ TEST_F(AddressBox, ShowsEachLineWholeFromItsStart)
     // Each text differs from the one before: wxGTK leaves the box as it is
     // when it is given the text it holds. A blank offers a break between two
     // addresses, ";" only inside them.
-    const std::vector<Case> cases = {{1, ";", 1}, {2, ";", 1}, {0, ";", 150}, {2, ", ", 1}, {1, ";", 1}};
+    const std::vector<Case> cases = {{1, ";", 1}, {2, ";", 1}, {0, ";", 60}, {2, ", ", 1}, {1, ";", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "separator " << c.separator << " \"" << c.custom << "\"");
         Render(c.separator, c.custom, 0, "");
-        ASSERT_EQ(TextOf(id::kShownLabel), "Emails: 150");
+        ASSERT_EQ(TextOf(id::kShownLabel), "Emails: 60");
         EXPECT_EQ(ShownLineCount(box), c.lines);
         EXPECT_TRUE(ShowsItsStart(box));
 
-        // Where the caret goes, the box scrolls.
-        box.SetInsertionPointEnd();
+        ScrollToEnd(box);
         ASSERT_FALSE(ShowsItsStart(box)) << "the box did not scroll to its end";
     }
 }

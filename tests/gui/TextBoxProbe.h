@@ -11,3 +11,7 @@ int ShownLineCount(wxTextCtrl& box);
 // Whether the box shows its text's first character in its top left corner,
 // scrolled neither down nor sideways.
 bool ShowsItsStart(wxTextCtrl& box);
+
+// Scrolls the box as far right and down as its scroll bars go, as the user
+// may have.
+void ScrollToEnd(wxTextCtrl& box);

@@ -71,3 +71,10 @@ bool ShowsItsStart(wxTextCtrl& box)
     gtk_text_view_get_visible_rect(AtRest(box), &visible);
     return visible.x == 0 && visible.y == 0;
 }
+
+void ScrollToEnd(wxTextCtrl& box)
+{
+    GtkScrollable* view = GTK_SCROLLABLE(gtk_bin_get_child(GTK_BIN(box.GetHandle())));
+    for (GtkAdjustment* scroll : {gtk_scrollable_get_hadjustment(view), gtk_scrollable_get_vadjustment(view)})
+        gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) - gtk_adjustment_get_page_size(scroll));
+}

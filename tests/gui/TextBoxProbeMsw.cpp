@@ -1,11 +1,12 @@
 // The GUI tests' view of a multi-line edit control's lines and scrolling,
-// which it keeps up to date as its text changes.
+// which it keeps up to date as its text changes. Under Wine, EM_POSFROMCHAR
+// places every character of the box's long line at the line's start, and
+// moving the caret does not scroll sideways; the scroll bars tell where the
+// text is.
 #include "TextBoxProbe.h"
 
 #include <wx/textctrl.h>
 #include <wx/msw/wrapwin.h>
-
-#include <windowsx.h>
 
 namespace {
 
@@ -28,13 +29,18 @@ int ShownLineCount(wxTextCtrl& box)
     return shown;
 }
 
-// The place of a character is given in the client area, where the text is
-// drawn in the formatting rectangle from wherever it is scrolled to.
 bool ShowsItsStart(wxTextCtrl& box)
 {
     const HWND edit = EditOf(box);
-    RECT format;
-    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    const LRESULT place = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
-    return GET_X_LPARAM(place) == format.left && GET_Y_LPARAM(place) == format.top;
+    SCROLLINFO sideways = {sizeof sideways, SIF_POS, 0, 0, 0, 0, 0};
+    // Without a horizontal scroll bar the text is never scrolled sideways.
+    const bool scrolled = GetScrollInfo(edit, SB_HORZ, &sideways) && sideways.nPos != 0;
+    return !scrolled && SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 0;
+}
+
+void ScrollToEnd(wxTextCtrl& box)
+{
+    const HWND edit = EditOf(box);
+    SendMessageW(edit, WM_HSCROLL, SB_RIGHT, 0);
+    SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
 }
