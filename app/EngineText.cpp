@@ -8,9 +8,6 @@
 #include <wx/msw/wrapwin.h>
 #endif
 
-namespace {
-
-// False when the encoding cannot hold a character of the text.
 bool ToEngineText(const wxString& text, wxCharBuffer& engineText)
 {
 #ifdef _WIN32
@@ -39,6 +36,8 @@ bool ToEngineText(const wxString& text, wxCharBuffer& engineText)
 #endif
 }
 
+namespace {
+
 bool IsPatternSeparator(wxUniChar character)
 {
     return character == wxT(';') || character == wxT(' ');
@@ -46,17 +45,16 @@ bool IsPatternSeparator(wxUniChar character)
 
 }  // namespace
 
-bool ToEngineFolder(const wxString& folder, wxCharBuffer& engineFolder)
-{
-    return ToEngineText(folder, engineFolder);
-}
-
 bool ToEnginePatterns(const wxString& patterns, wxCharBuffer& enginePatterns)
 {
+    // The separators go over as they stand: a text of separators alone visits
+    // no file, and only an empty one every file.
     std::string kept;
     bool anyPattern = false;
+    bool anyKept = false;
     for (wxString::const_iterator position = patterns.begin(); position != patterns.end();) {
         if (IsPatternSeparator(*position)) {
+            kept += static_cast<char>(wxUniChar(*position).GetValue());
             ++position;
             continue;
         }
@@ -67,10 +65,9 @@ bool ToEnginePatterns(const wxString& patterns, wxCharBuffer& enginePatterns)
         wxCharBuffer pattern;
         if (!ToEngineText(wxString(start, position), pattern))
             continue;
-        if (!kept.empty())
-            kept += ';';
         kept += pattern.data();
+        anyKept = true;
     }
     enginePatterns = wxCharBuffer(kept.c_str());
-    return !kept.empty() || !anyPattern;
+    return anyKept || !anyPattern;
 }

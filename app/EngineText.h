@@ -6,9 +6,11 @@
 
 class wxString;
 
-// The folder as the engine names it; false when the encoding cannot hold one
-// of its characters, so that no other path is walked in its place.
-bool ToEngineFolder(const wxString& folder, wxCharBuffer& engineFolder);
+// A text, such as the folder, in that encoding; false when the encoding
+// cannot hold one of its characters, so that no other path is walked in the
+// folder's place. On Windows the address box is saved in it too, so that
+// the file and the folder agree on what the code page is.
+bool ToEngineText(const wxString& text, wxCharBuffer& engineText);
 
 // The patterns as the engine reads them, without those that the encoding
 // cannot hold: no file name listed in that encoding can match them. False

@@ -61,7 +61,8 @@ void SetGaugeValue(wxGauge& gauge, int value);
 // Writes a text box's text to a file as wxTextCtrl::SaveFile does, creating
 // or replacing it, and reports why when it cannot open or write it. On
 // Windows the file is in the ANSI code page, and a text holding a character
-// that the code page lacks is not saved. Where opening a file can block or
-// act, only a regular file is opened, or one created where nothing is;
-// anything else fails at once, unopened.
+// that the code page lacks is not saved. Only a regular file is opened, or
+// one created where nothing is: what the system takes for a FIFO or a
+// device fails at once, unopened, and what was opened is looked at again
+// before anything is emptied.
 bool SaveTextToFile(wxTextCtrl& box, const wxString& path);

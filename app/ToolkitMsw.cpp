@@ -4,17 +4,24 @@
 // thread's message queue itself.
 #include "Toolkit.h"
 
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <string>
+
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
-#include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/msw/wrapwin.h>
+
+#include "EngineText.h"
 
 void ApplyCompactLook(wxWindow&)
 {
@@ -105,20 +112,120 @@ void SetGaugeValue(wxGauge& gauge, int value)
     gauge.SetValue(value);
 }
 
-// Windows opens no FIFO or device by a file's path. wxWidgets would write
-// UTF-8; the file holds one byte per character in the ANSI code page,
-// without best fit, so a character that code page lacks fails the save
-// before the file is touched rather than become another one. wxFFile opens
-// in the C runtime's text mode, which ends each line with CR LF.
+namespace {
+
+struct CloseFileHandle {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using FileHandle = std::unique_ptr<void, CloseFileHandle>;
+
+bool StartsWith(const std::wstring& text, const wchar_t* start)
+{
+    return text.compare(0, wcslen(start), start) == 0;
+}
+
+// Windows reads NUL, CON, COM1 and the other device names in any folder, on
+// many versions with an extension too, as a device, which opening alone can
+// act on; the full path of such a name is \\.\NAME. A path in the device
+// namespaces, or an object name, can name a device by any name.
+bool NamesDevice(const wxString& path, const std::wstring& fullPath)
+{
+    return StartsWith(fullPath, L"\\\\.\\") || StartsWith(fullPath, L"\\\\?\\")
+           || StartsWith(path.ToStdWstring(), L"\\??\\");
+}
+
+bool FullPath(const wxString& path, std::wstring& fullPath)
+{
+    const DWORD size = GetFullPathNameW(path.wc_str(), 0, NULL, NULL);
+    if (size == 0)
+        return false;
+    fullPath.assign(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.wc_str(), size, &fullPath[0], NULL);
+    if (length == 0 || length >= size)
+        return false;
+    fullPath.resize(length);
+    return true;
+}
+
+// Opens a file to be written from its start, as fopen(path, "w") would, but
+// a device is refused before the open, and anything opened that is not a
+// file on disk before it is emptied. Failures are reported as wxWidgets
+// reports a failed open.
+FileHandle OpenDiskFileToReplace(const wxString& path)
+{
+    std::wstring fullPath;
+    if (!FullPath(path, fullPath)) {
+        wxLogSysError(static_cast<long>(GetLastError()), _("can't open file '%s'"), path);
+        return nullptr;
+    }
+    if (NamesDevice(path, fullPath)) {
+        wxLogSysError(ERROR_NOT_SUPPORTED, _("can't open file '%s'"), path);
+        return nullptr;
+    }
+    // Shared as the C runtime shares the files it opens.
+    const HANDLE opened = CreateFileW(path.wc_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (opened == INVALID_HANDLE_VALUE) {
+        wxLogSysError(static_cast<long>(GetLastError()), _("can't open file '%s'"), path);
+        return nullptr;
+    }
+    FileHandle file(opened);
+    const DWORD error = GetFileType(opened) != FILE_TYPE_DISK ? ERROR_NOT_SUPPORTED
+                        : !SetEndOfFile(opened)              ? GetLastError()
+                                                             : ERROR_SUCCESS;
+    if (error != ERROR_SUCCESS) {
+        wxLogSysError(static_cast<long>(error), _("can't open file '%s'"), path);
+        return nullptr;
+    }
+    return file;
+}
+
+// What the C runtime's text mode writes: each line feed as CR LF.
+std::string WithCrLf(const wxCharBuffer& bytes)
+{
+    std::string written;
+    written.reserve(bytes.length());
+    for (size_t index = 0; index < bytes.length(); ++index) {
+        if (bytes[index] == '\n')
+            written += '\r';
+        written += bytes[index];
+    }
+    return written;
+}
+
+// A synchronous write to a file on disk writes every byte or fails.
+bool WriteAll(HANDLE file, const std::string& bytes)
+{
+    const DWORD most = 1u << 30;
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, most));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, NULL) || written != chunk)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+// wxWidgets would write UTF-8, through an open that takes a device for a
+// file. The file holds one byte per character in the code page in which the
+// engine is handed the folder and the patterns, without best fit, so a
+// character that code page lacks fails the save before the file is touched
+// rather than become another one.
 bool SaveTextToFile(wxTextCtrl& box, const wxString& path)
 {
-    const wxString text = box.GetValue();
-    const wxCharBuffer bytes = text.mb_str(wxCSConv(wxFONTENCODING_SYSTEM));
-    if (!text.empty() && bytes.length() == 0)
+    wxCharBuffer bytes;
+    if (!ToEngineText(box.GetValue(), bytes))
         return false;
-    wxFFile file(path, wxT("w"));
-    if (!file.IsOpened() || file.Write(bytes.data(), bytes.length()) != bytes.length() || !file.Close())
+    const FileHandle file = OpenDiskFileToReplace(path);
+    if (!file)
         return false;
+    if (!WriteAll(file.get(), WithCrLf(bytes))) {
+        wxLogSysError(static_cast<long>(GetLastError()), _("Write error on file '%s'"), path);
+        return false;
+    }
     box.DiscardEdits();
     return true;
 }

@@ -92,7 +92,7 @@ void TrawlixDlg::HandleScan(wxCommandEvent&)
     // engine's encoding cannot name list no file.
     wxCharBuffer folder;
     wxCharBuffer patterns;
-    const bool listable = ToEngineFolder(WxEdit1->GetValue(), folder)
+    const bool listable = ToEngineText(WxEdit1->GetValue(), folder)
                           && ToEnginePatterns(WxEdit4->GetValue(), patterns);
     const bool recursive = WxCheckBox1->GetValue();
     const int files = listable ? EmailExtractor.CountFilesInFolder(folder, recursive, patterns) : 0;

@@ -12,11 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -36,18 +34,50 @@ namespace {
 namespace fs = std::filesystem;
 using std::string;
 
-// A call that blocks in open() on a FIFO would hang the whole run: after
-// the timeout the FIFO is opened for both ends, which releases any opener,
-// until the call is over.
+// A file of /proc on one of the program's threads, "" once the thread is
+// gone: a read that fails as the thread ends would make a stream throw.
+string ThreadFile(pid_t tid, const char* name)
+{
+    const string path = "/proc/self/task/" + std::to_string(tid) + "/" + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return string();
+    char bytes[1024];
+    const ssize_t length = read(fd, bytes, sizeof bytes);
+    close(fd);
+    return length > 0 ? string(bytes, size_t(length)) : string();
+}
+
+// The kernel's wait in open() for a FIFO's other end. A call that does more
+// than open can sleep for other reasons too (a page's read, a lock), so only
+// where it sleeps tells this wait apart.
+bool WaitsForAFifosOtherEnd(pid_t tid)
+{
+    return ThreadFile(tid, "wchan") == "wait_for_partner";
+}
+
+// A call that blocks in open() on a FIFO would hang the whole run: once its
+// thread is seen in that wait the FIFO is opened for both ends, which
+// releases any opener, until the call is over.
 int RunWithoutBlocking(const string& fifo, const std::function<int()>& call)
 {
-    auto result = std::async(std::launch::async, call);
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> done{false};
+    int value = 0;
+    std::thread caller([&] {
+        tid = gettid();
+        value = call();
+        done = true;
+    });
     int releaser = -1;
-    if (result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-        ADD_FAILURE() << "blocked on " << fifo;
-        releaser = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    while (!done) {
+        if (releaser < 0 && tid != 0 && WaitsForAFifosOtherEnd(tid)) {
+            ADD_FAILURE() << "blocked on " << fifo;
+            releaser = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        }
+        std::this_thread::yield();
     }
-    const int value = result.get();
+    caller.join();
     if (releaser >= 0)
         close(releaser);
     return value;
@@ -170,7 +200,7 @@ private:
 
     char State() const
     {
-        const string stat = ReadBytes("/proc/self/task/" + std::to_string(tid_) + "/stat");
+        const string stat = ThreadFile(tid_, "stat");
         const size_t name = stat.rfind(')');
         return name != string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
     }

@@ -1,27 +1,37 @@
-// The open() and open64() of the test program, which the engine's calls
-// bind to as well, as a program's own definitions come before the C
-// library's; each hands on to the C library's after the swap.
+// The open() and open64() of a test program, which its own calls and its
+// libraries' bind to before the C library's; each makes the swap that is
+// armed, then hands on to the C library's.
 #include "SwapAtOpen.h"
 
-#include <atomic>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <mutex>
 #include <stdarg.h>
 #include <stdio.h>
 
 namespace {
 
-// Written only while no swap is armed; the opener may be another thread.
-std::string g_path;
-std::string g_replacement;
-std::atomic<bool> g_armed{false};
-std::atomic<bool> g_made{false};
+struct Swap {
+    std::mutex mutex;  // the opener may be another thread, GTK's own too
+    std::string path, replacement;
+    bool armed = false, made = false;
+};
+
+// Made at its first use: libraries open files before the program's own
+// statics exist.
+Swap& TheSwap()
+{
+    static Swap swap;
+    return swap;
+}
 
 void SwapIfArmed(const char* path)
 {
-    if (path && g_armed && g_path == path && g_armed.exchange(false)) {
-        if (rename(g_replacement.c_str(), path) == 0)
-            g_made = true;
+    Swap& swap = TheSwap();
+    const std::lock_guard<std::mutex> lock(swap.mutex);
+    if (swap.armed && path && swap.path == path) {
+        swap.armed = false;
+        swap.made = rename(swap.replacement.c_str(), path) == 0;
     }
 }
 
@@ -35,14 +45,15 @@ Open Next(const char* symbol)
 int SwapThenOpen(Open next, const char* path, int flags, va_list rest)
 {
     SwapIfArmed(path);
-    // Only these flags make open() read a mode.
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(rest, mode_t) : 0;
+    const mode_t mode = OpenTakesAMode(flags) ? va_arg(rest, mode_t) : 0;
     return next(path, flags, mode);
 }
 
 } // namespace
 
-// Which of the two the stand-in calls depends on its file-offset setting.
+// Which of the two a caller binds to depends on the file-offset setting it
+// was built with: the dialog's, of 64 bits, renames open() to open64(). So
+// this file is built without one, or its open() would be a second open64().
 extern "C" int open(const char* path, int flags, ...)
 {
     static const Open next = Next("open");
@@ -63,20 +74,31 @@ extern "C" int open64(const char* path, int flags, ...)
     return fd;
 }
 
+bool OpenTakesAMode(int flags)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
 SwapAtOpen::SwapAtOpen(const std::string& path, const std::string& replacement)
 {
-    g_path = path;
-    g_replacement = replacement;
-    g_made = false;
-    g_armed = true;
+    Swap& swap = TheSwap();
+    const std::lock_guard<std::mutex> lock(swap.mutex);
+    swap.path = path;
+    swap.replacement = replacement;
+    swap.made = false;
+    swap.armed = true;
 }
 
 SwapAtOpen::~SwapAtOpen()
 {
-    g_armed = false;
+    Swap& swap = TheSwap();
+    const std::lock_guard<std::mutex> lock(swap.mutex);
+    swap.armed = false;
 }
 
 bool SwapAtOpen::Made() const
 {
-    return g_made;
+    Swap& swap = TheSwap();
+    const std::lock_guard<std::mutex> lock(swap.mutex);
+    return swap.made;
 }

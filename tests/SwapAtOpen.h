@@ -5,8 +5,9 @@
 
 #include <string>
 
-// While it lives, the first open() of the path (by the test or by the
-// engine) first renames the replacement over the path, then opens.
+// While it lives, the first open() of the path, by the test, the engine or
+// the dialog and on any thread, first renames the replacement over the
+// path, then opens.
 class SwapAtOpen {
 public:
     SwapAtOpen(const std::string& path, const std::string& replacement);
@@ -17,3 +18,7 @@ public:
     // True once the swap was made: proof that the open was intercepted.
     bool Made() const;
 };
+
+// Whether open() reads a mode after these flags: only when it may create a
+// file. O_TMPFILE holds O_DIRECTORY's bit, so the open of a folder reads none.
+bool OpenTakesAMode(int flags);

@@ -191,6 +191,11 @@ TEST_F(DialogScan, ScanShowsListProgressAndGauge)
         {"*.txt", false, 1, {"ann@mail.com", "bob@work.org"}},
         {"*.dat;b.txt", true, 2, {"ann@mail.com", "carl@mail.net", "dora@exa.io"}},
         {"*.txt a.*", false, 2, {"ann@mail.com", "bob@work.org"}},
+        // An empty box visits every file, one of separators alone none.
+        {"", true, 6, {"ann@mail.com", "bob@work.org", "carl@mail.net", "dora@exa.io", "eve@why.info"}},
+        {";", true, 0, {}},
+        {" ", true, 0, {}},
+        {" ; ;; ", true, 0, {}},
         {"odd*", true, 0, {}},
     };
     const Tree tree;

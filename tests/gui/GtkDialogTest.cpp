@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GtkFrame.h"
 #include "GuiTestSupport.h"
 #include "TrawlixDlg.h"
 
@@ -97,23 +98,6 @@ TEST_F(GtkDialog, EveryControlFitsItsSize)
         // A text box scrolls its text sideways, so only its height must fit.
         EXPECT_LE(wxDynamicCast(control, wxTextCtrl) ? minimumWidth : naturalWidth, size.x);
     }
-}
-
-void MarkDone(gpointer done)
-{
-    *static_cast<bool*>(done) = true;
-}
-
-// Waits for GTK's next frame of the window, in which it lays out what changed.
-void WaitForNextFrame(GtkWidget* widget)
-{
-    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
-    bool painted = false;
-    const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkDone), &painted);
-    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
-    while (!painted)
-        gtk_main_iteration_do(TRUE);
-    g_signal_handler_disconnect(clock, handler);
 }
 
 // The texts of the lines that the text view shows, as it wraps its text,

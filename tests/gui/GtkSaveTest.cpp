@@ -10,8 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "../SwapAtOpen.h"
 #include "AddressBoxTest.h"
-#include "OpenSwap.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ TEST_F(AddressBox, SavesNothingIntoAFifoSwappedInAtTheOpen)
     ASSERT_GE(reader.get(), 0);
 
     CapturedLog log;
-    SwapAtNextOpen(target, fifo);
+    const SwapAtOpen swap(target, fifo);
     SaveTo(target);
-    ASSERT_TRUE(SwapMade()) << "the save opened the file by another way";
+    ASSERT_TRUE(swap.Made()) << "the save opened the file by another way";
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_NE(log.messages[0].find(target), std::string::npos) << log.messages[0];
     EXPECT_EQ(log.messages[1], "The text couldn't be saved.");

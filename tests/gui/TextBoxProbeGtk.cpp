@@ -5,23 +5,9 @@
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
+#include "GtkFrame.h"
+
 namespace {
-
-void MarkDone(gpointer done)
-{
-    *static_cast<bool*>(done) = true;
-}
-
-void WaitForNextFrame(GtkWidget* widget)
-{
-    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
-    bool painted = false;
-    const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkDone), &painted);
-    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
-    while (!painted)
-        gtk_main_iteration_do(TRUE);
-    g_signal_handler_disconnect(clock, handler);
-}
 
 struct Scrolled {
     double x, y;

@@ -8,6 +8,8 @@
 #include <wx/gauge.h>
 #include <wx/window.h>
 
+#include "GtkFrame.h"
+
 std::string WithLineBreaks(const std::string& text)
 {
     return text;
@@ -78,24 +80,6 @@ testing::AssertionResult Holds(const wxSize& size, const wxSize& needed)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "drawn in " << size.x << "x" << size.y << ", needs " << needed.x << "x"
                                        << needed.y;
-}
-
-void MarkDone(gpointer done)
-{
-    *static_cast<bool*>(done) = true;
-}
-
-// Waits for GTK's next frame of the widget's window, in which it lays out
-// what changed.
-void WaitForNextFrame(GtkWidget* widget)
-{
-    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
-    bool painted = false;
-    const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkDone), &painted);
-    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
-    while (!painted)
-        gtk_main_iteration_do(TRUE);
-    g_signal_handler_disconnect(clock, handler);
 }
 
 }  // namespace

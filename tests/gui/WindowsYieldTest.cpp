@@ -1,8 +1,9 @@
 // The yield between two files under Windows, in real scans started by a
-// click on "Scan": what arrives while it drains the thread's queue is handled
-// at once, nested in the scan, and goes to its window without the dialog's
-// keyboard navigation; a WM_QUIT it takes ends the drain and is gone; and no
-// window is deleted while a scan runs.
+// click on "Scan": a wxYield that disables no window, then a drain of the
+// thread's queue. What arrives during the drain is handled at once, nested in
+// the scan, and goes to its window without the dialog's keyboard navigation;
+// a WM_QUIT it takes ends the drain and is gone; and no window is deleted
+// while a scan runs.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -148,8 +149,9 @@ protected:
         SendMessageA(Hwnd(id::kScan), BM_CLICK, 0, 0);
     }
 
-    // Runs during the first file's safe yield, after it has looked at the
-    // queue: whatever this posts is left to the drain that follows.
+    // Runs inside the first file's wxYield, which calls what is pending in
+    // wxWidgets once it has dispatched the queue's messages: whatever this
+    // posts is left to the drain that follows.
     void DuringFirstYield(std::function<void()> action) { dialog->CallAfter(std::move(action)); }
 
     TrawlixDlg* dialog = nullptr;
@@ -209,7 +211,7 @@ TEST_F(WindowsYield, QuitTakenByTheDrainEndsItAndIsGone)
     };
     const std::vector<Case> cases = {
         // Posted in order: what comes behind the quit waits for the next
-        // file's safe yield.
+        // file's wxYield, which leaves the dialog enabled.
         {"posted WM_QUIT", [] { PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 7, 0); }, {{1, true}}},
         // Windows hands out a quit asked for so only once no posted message
         // is left, so the drain dispatches the later message first.
