@@ -36,18 +36,16 @@ GtkTextView* AtRest(wxTextCtrl& box)
 
 }  // namespace
 
+// Moving past a line's end stops at the text's end, where the line after
+// a last line break holds nothing.
 int ShownLineCount(wxTextCtrl& box)
 {
     GtkTextView* view = AtRest(box);
-    int shown = 0;
-    GtkTextIter start;
-    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &start);
-    do {
-        GtkTextIter end = start;
-        if (!gtk_text_view_forward_display_line(view, &end))
-            gtk_text_iter_forward_to_end(&end);
-        shown += !gtk_text_iter_equal(&start, &end);
-    } while (gtk_text_view_forward_display_line(view, &start));
+    GtkTextIter line;
+    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &line);
+    int shown = 1;
+    while (gtk_text_view_forward_display_line(view, &line))
+        ++shown;
     return shown;
 }
 
