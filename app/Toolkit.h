@@ -30,10 +30,6 @@ void KeepChoiceHeight(wxChoice& choice, int height);
 // Raises a multi-line text box's limit to the most the toolkit allows.
 void RemoveTextLimit(wxTextCtrl& box);
 
-// Lets a multi-line text box show each line as its text holds it, scrolling
-// sideways where a line is wider than the box.
-void ShowLinesUnbroken(wxTextCtrl& box);
-
 // Milliseconds since a fixed moment, from a clock that never goes back,
 // wrapping at 2^32 as the Win32 tick count does. Not part of the dialog's
 // library: the program links the system's clock, the GUI tests their own.

@@ -119,16 +119,6 @@ void RemoveTextLimit(wxTextCtrl&)
     // to set one on it.
 }
 
-// GTK 3 draws a hyphen where it wraps a line inside a word, in every wrap
-// mode, as Pango does for Latin script, and lets a text view turn none of it
-// off: "Tina@Gmail.Com" broken as "Tina@Gm-" over "ail.Com" reads as an address
-// with a hyphen. So lines are not wrapped; the box scrolls sideways instead.
-void ShowLinesUnbroken(wxTextCtrl& box)
-{
-    GtkWidget* view = gtk_bin_get_child(GTK_BIN(box.GetHandle()));
-    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_NONE);
-}
-
 namespace {
 
 // The labels whose text was set since they were last fitted; a scan sets

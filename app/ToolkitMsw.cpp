@@ -85,11 +85,6 @@ void YieldBetweenFiles()
     }
 }
 
-// An edit control wraps a long line without adding anything to it.
-void ShowLinesUnbroken(wxTextCtrl&)
-{
-}
-
 int ShowChooser(wxDirDialog& chooser)
 {
     return chooser.ShowModal();

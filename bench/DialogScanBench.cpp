@@ -50,30 +50,14 @@ const std::vector<std::string>& Files()
     return files;
 }
 
-bool Shown(benchmark::State& state)
-{
-    if (Dialog().Started())
-        return true;
-    state.SkipWithError("no display to show the dialog on");
-    return false;
-}
-
 void BM_SearchFolder(benchmark::State& state)
 {
-    const std::string root = Tree().Root();
-    int found = 0;
-    for (auto _ : state) {
-        CEmailExtractor extractor;
-        found = extractor.SearchFolder(root.c_str(), true, "*.*");
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(state.iterations() * kFiles);
-    state.counters["addresses"] = found;
+    SearchWholeTree(state, Tree(), kFiles);
 }
 
 void BM_DialogScan(benchmark::State& state)
 {
-    if (!Shown(state))
+    if (!DialogShown(state))
         return;
     const std::string root = Tree().Root();
     for (auto _ : state)
@@ -127,7 +111,7 @@ void ReportProgress(ShownDialog& dialog, int file)
 // as the tree holds, inside an event loop as a scan runs.
 void BetweenFiles(benchmark::State& state, bool yield, bool report)
 {
-    if (!Shown(state))
+    if (!DialogShown(state))
         return;
     ShownDialog& dialog = Dialog();
     static_cast<wxGauge&>(dialog.Control(kGauge)).SetRange(kFiles);

@@ -45,16 +45,7 @@ void BM_CountFilesInFolder(benchmark::State& state)
 
 void BM_SearchFolder(benchmark::State& state)
 {
-    const std::string root = Tree().Root();
-    int found = 0;
-    for (auto _ : state) {
-        CEmailExtractor extractor;
-        found = extractor.SearchFolder(root.c_str(), true, "*.*");
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(state.iterations() * kFiles);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Tree().Bytes()));
-    state.counters["addresses"] = found;
+    SearchWholeTree(state, Tree(), kFiles);
 }
 
 BENCHMARK(BM_CountFilesInFolder)->Unit(benchmark::kMillisecond);

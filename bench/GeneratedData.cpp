@@ -1,6 +1,9 @@
 // Generators of the benchmark inputs; see GeneratedData.h.
 #include "GeneratedData.h"
 
+#include "EmailExtractor.h"
+
+#include <benchmark/benchmark.h>
 #include <string.h>
 
 #include <fstream>
@@ -166,11 +169,19 @@ std::vector<char> MakeDenseAtSigns(size_t size, const std::vector<std::string>& 
     }
 }
 
+namespace {
+
+std::filesystem::path NewFolderPath(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(std::random_device()()));
+}
+
+}  // namespace
+
 GeneratedTree::GeneratedTree(const std::string& name, int folders, int filesPerFolder,
                              const std::vector<const std::vector<char>*>& texts, size_t minSize,
                              uint32_t extraSize, uint64_t seed)
-    : m_root(std::filesystem::temp_directory_path()
-             / (name + "-" + std::to_string(std::random_device()())))
+    : m_root(NewFolderPath(name))
 {
     BenchRng rng(seed);
     for (int folder = 0; folder < folders; ++folder) {
@@ -187,6 +198,14 @@ GeneratedTree::GeneratedTree(const std::string& name, int folders, int filesPerF
     }
 }
 
+GeneratedTree::GeneratedTree(const std::string& name, const std::string& text)
+    : m_root(NewFolderPath(name)), m_bytes(text.size())
+{
+    std::filesystem::create_directories(m_root);
+    std::ofstream(m_root / "file0.txt", std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 GeneratedTree::~GeneratedTree()
 {
     std::error_code ignored;
@@ -198,4 +217,18 @@ GeneratedTree MakeSmallFilesTree(const std::string& name)
     const std::vector<char> text = MakeTextLike(1 << 20, MakeAddresses(500, 21), 512, 22);
     return GeneratedTree(name, kSmallFilesTreeFolders, kSmallFilesTreeFilesPerFolder, {&text}, 256, 2 * 1024 - 1,
                          23);
+}
+
+void SearchWholeTree(benchmark::State& state, const GeneratedTree& tree, int files)
+{
+    const std::string root = tree.Root();
+    int found = 0;
+    for (auto _ : state) {
+        CEmailExtractor extractor;
+        found = extractor.SearchFolder(root.c_str(), true, "*.*");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * files);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tree.Bytes()));
+    state.counters["addresses"] = found;
 }

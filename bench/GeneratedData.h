@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 // splitmix64: small, fast and good enough to make bytes look random.
 class BenchRng {
 public:
@@ -60,6 +64,8 @@ public:
     GeneratedTree(const std::string& name, int folders, int filesPerFolder,
                   const std::vector<const std::vector<char>*>& texts, size_t minSize,
                   uint32_t extraSize, uint64_t seed);
+    // A folder of one file, "file0.txt", that holds the text.
+    GeneratedTree(const std::string& name, const std::string& text);
     ~GeneratedTree();
     GeneratedTree(const GeneratedTree&) = delete;
     GeneratedTree& operator=(const GeneratedTree&) = delete;
@@ -78,3 +84,8 @@ private:
 const int kSmallFilesTreeFolders = 50;
 const int kSmallFilesTreeFilesPerFolder = 100;
 GeneratedTree MakeSmallFilesTree(const std::string& name);
+
+// The engine's SearchFolder over the whole tree of `files` files, once in
+// each of the state's iterations, counting files and bytes, and the
+// addresses it found.
+void SearchWholeTree(benchmark::State& state, const GeneratedTree& tree, int files);

@@ -3,6 +3,7 @@
 
 #include "TrawlixDlg.h"
 
+#include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -42,15 +43,20 @@ ShownDialog::~ShownDialog()
     wxEntryCleanup();
 }
 
+void ShownDialog::Click(int id)
+{
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    wxWindow& button = Control(id);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(&button);
+    button.HandleWindowEvent(click);
+}
+
 void ShownDialog::Scan(const std::string& folder)
 {
     static_cast<wxTextCtrl&>(Control(kFolderBox)).SetValue(wxString::FromUTF8(folder));
-    wxEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    wxWindow& button = Control(kScanButton);
-    wxCommandEvent click(wxEVT_BUTTON, kScanButton);
-    click.SetEventObject(&button);
-    button.HandleWindowEvent(click);
+    Click(kScanButton);
 }
 
 wxWindow& ShownDialog::Control(int id) const
@@ -73,4 +79,12 @@ ShownDialog& Dialog()
 {
     static ShownDialog dialog;
     return dialog;
+}
+
+bool DialogShown(benchmark::State& state)
+{
+    if (Dialog().Started())
+        return true;
+    state.SkipWithError("no display to show the dialog on");
+    return false;
 }

@@ -8,6 +8,10 @@
 class TrawlixDlg;
 class wxWindow;
 
+namespace benchmark {
+class State;
+}
+
 class ShownDialog {
 public:
     ShownDialog();
@@ -18,9 +22,11 @@ public:
     // False when there was no display to start wxWidgets on.
     bool Started() const { return started_; }
 
-    // The folder put into the folder box and a click on "Scan", as its
-    // button hands it to the dialog, inside an event loop as the program's
-    // handlers run.
+    // A click on the button with that id, as the button hands it to the
+    // dialog, inside an event loop as the program's handlers run.
+    void Click(int id);
+
+    // The folder put into the folder box and a click on "Scan".
     void Scan(const std::string& folder);
 
     // The control with that id.
@@ -37,3 +43,7 @@ private:
 
 // The one dialog of a benchmark program, made at first use.
 ShownDialog& Dialog();
+
+// Whether the one dialog could be shown; if not, the benchmark is skipped
+// with the reason.
+bool DialogShown(benchmark::State& state);

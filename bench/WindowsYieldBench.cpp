@@ -21,10 +21,8 @@ const int kScannedLabel = 1038;
 template <typename Step>
 void EachFile(benchmark::State& state, Step step)
 {
-    if (!Dialog().Started()) {
-        state.SkipWithError("no display to show the dialog on");
+    if (!DialogShown(state))
         return;
-    }
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     for (auto _ : state) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures, in one run, the dialog's scan under Wine against the Windows
 # engine's SearchFolder under Wine on the same generated tree, both against
-# the GTK build's, and the steps and calls that make up a file's cost on
-# both platforms. Builds what it needs optimised: the benchmarks with the
+# the GTK build's, the steps and calls that make up a file's cost on both
+# platforms, and the list rendered into the address box with each
+# separator. Builds what it needs optimised: the benchmarks with the
 # program natively and for Windows (with wxWidgets and Google Benchmark for
 # Windows where missing). Each benchmark runs repeatedly, shuffled, under
 # Xvfb; the medians and their ratios are printed at the end. Extra
@@ -19,7 +20,7 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRAWLIX_BUILD_TESTS=OFF
-cmake --build "$native" -j "$jobs" --target dialog_scan_bench file_calls_bench
+cmake --build "$native" -j "$jobs" --target dialog_scan_bench file_calls_bench address_box_bench
 
 wx_config=$("$root/scripts/build-wxwidgets-windows.sh" "$build/wxwidgets-windows")
 benchmark_dir=$("$root/scripts/build-benchmark-windows.sh" "$build/benchmark-windows")
@@ -28,7 +29,8 @@ cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRAWLIX_BUI
   -DCMAKE_FIND_ROOT_PATH="$(dirname "$(dirname "$wx_config")")" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" \
   -Dbenchmark_DIR="$benchmark_dir"
-cmake --build "$windows" -j "$jobs" --target dialog_scan_bench file_calls_bench windows_yield_bench
+cmake --build "$windows" -j "$jobs" --target dialog_scan_bench file_calls_bench windows_yield_bench \
+  address_box_bench
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -42,12 +44,12 @@ options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 on_display() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
 }
-for program in dialog_scan_bench file_calls_bench; do
+for program in dialog_scan_bench file_calls_bench address_box_bench; do
   echo "== native $program"
   on_display "$native/bench/$program" "${options[@]}" --benchmark_out="$results/native-$program.json" "$@"
 done
 # In the results' folder, so that the output's path needs no translation.
-for program in dialog_scan_bench file_calls_bench windows_yield_bench; do
+for program in dialog_scan_bench file_calls_bench windows_yield_bench address_box_bench; do
   echo "== Wine $program.exe"
   (cd "$results" && on_display wine "$windows/bin/$program.exe" "${options[@]}" \
      --benchmark_out="wine-$program.json" "$@")
@@ -61,12 +63,12 @@ def medians(platform):
     for path in glob.glob(os.path.join(sys.argv[1], platform + "-*.json")):
         for run in json.load(open(path))["benchmarks"]:
             if run.get("aggregate_name") == "median":
-                name = run["run_name"].split("/")[0]
+                name = run["run_name"].removesuffix("/real_time")
                 found[name] = (run["real_time"], run.get("items_per_second"))
     return found
 
 native, wine = medians("native"), medians("wine")
-print("\nmedian real time of one run over the tree, and per file")
+print("\nmedian real time of one run, and per file (per address for the renderings)")
 print(f"  {'':24} {'GTK build':>22} {'under Wine':>22} {'Wine/GTK':>9}")
 for name in sorted(set(native) | set(wine), key=lambda n: (n not in native, n)):
     cells = []
@@ -82,4 +84,11 @@ for platform, label in ((native, "GTK build"), (wine, "under Wine")):
     if "BM_DialogScan" in platform and "BM_SearchFolder" in platform:
         print(f"DialogScan / SearchFolder, {label}: "
               f"{platform['BM_DialogScan'][0] / platform['BM_SearchFolder'][0]:.1f}x")
+print("\nthe address box: each rendering on one line against the same list a line each")
+for platform, label in ((native, "GTK build"), (wine, "under Wine")):
+    for name in sorted(platform):
+        parts = name.split("/")
+        if parts[0] == "BM_Render" and parts[1] != "new_line" and f"BM_Render/new_line/{parts[2]}" in platform:
+            ratio = platform[name][0] / platform[f"BM_Render/new_line/{parts[2]}"][0]
+            print(f"  {label:10} {parts[1]:8} {parts[2]:>6}: {ratio:6.1f}x")
 EOF

@@ -1,6 +1,6 @@
 // The address box: the last scan's list rendered with each separator and
-// filter, "Update", and the box's text saved to a file and copied to the
-// clipboard.
+// filter, "Update", how the box shows a list on one line, and the box's text
+// saved to a file and copied to the clipboard.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "AddressBoxTest.h"
+#include "TextBoxProbe.h"
 #include "ToolkitProbe.h"
 
 namespace {
@@ -98,6 +99,40 @@ TEST_F(AddressBox, ChangesShowOnlyAtUpdateWhichDropsEdits)
     Click(id::kUpdate);
     EXPECT_EQ(TextOf(id::kAddressBox), Joined(Pick({0, 2}), "\t"));
     EXPECT_EQ(TextOf(id::kShownLabel), "Emails: 2");
+}
+
+// Rendered on one line, a list is many times wider than the box, which
+// shows it on that one line, not wrapped, and from its start, wherever the
+// box was scrolled to before. On a line each, the same list fills as many
+// lines and starts at the top.
+TEST_F(AddressBox, ShowsEachLineWholeFromItsStart)
+{
+    std::vector<std::string> addresses;
+    for (int n = 0; n < 60; ++n)
+        addresses.push_back("someone" + std::to_string(n) + "@mail.example.com");
+    WriteBytes(files / "many.txt", Joined(addresses, " "));
+    Scan(files.path().string());
+    wxTextCtrl& box = Text(id::kAddressBox);
+
+    struct Case {
+        int separator;
+        const char* custom;
+        int lines;
+    };
+    // Each text differs from the one before: wxGTK leaves the box as it is
+    // when it is given the text it holds. A blank offers a break between two
+    // addresses, ";" only inside them.
+    const std::vector<Case> cases = {{1, ";", 1}, {2, ";", 1}, {0, ";", 60}, {2, ", ", 1}, {1, ";", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "separator " << c.separator << " \"" << c.custom << "\"");
+        Render(c.separator, c.custom, 0, "");
+        ASSERT_EQ(TextOf(id::kShownLabel), "Emails: 60");
+        EXPECT_EQ(ShownLineCount(box), c.lines);
+        EXPECT_TRUE(ShowsItsStart(box));
+
+        ScrollToEnd(box);
+        ASSERT_FALSE(ShowsItsStart(box)) << "the box did not scroll to its end";
+    }
 }
 
 TEST_F(AddressBox, SavesTheBoxsCurrentText)

@@ -1,0 +1,46 @@
+// The GUI tests' view of a multi-line edit control's lines and scrolling,
+// which it keeps up to date as its text changes. Under Wine, EM_POSFROMCHAR
+// places every character of the box's long line at the line's start, and
+// moving the caret does not scroll sideways; the scroll bars tell where the
+// text is.
+#include "TextBoxProbe.h"
+
+#include <wx/textctrl.h>
+#include <wx/msw/wrapwin.h>
+
+namespace {
+
+HWND EditOf(wxTextCtrl& box)
+{
+    return static_cast<HWND>(box.GetHandle());
+}
+
+}  // namespace
+
+int ShownLineCount(wxTextCtrl& box)
+{
+    const HWND edit = EditOf(box);
+    const LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    int shown = 0;
+    for (LRESULT line = 0; line < lines; ++line) {
+        const LRESULT start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        shown += SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0) > 0;
+    }
+    return shown;
+}
+
+bool ShowsItsStart(wxTextCtrl& box)
+{
+    const HWND edit = EditOf(box);
+    SCROLLINFO sideways = {sizeof sideways, SIF_POS, 0, 0, 0, 0, 0};
+    // Without a horizontal scroll bar the text is never scrolled sideways.
+    const bool scrolled = GetScrollInfo(edit, SB_HORZ, &sideways) && sideways.nPos != 0;
+    return !scrolled && SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 0;
+}
+
+void ScrollToEnd(wxTextCtrl& box)
+{
+    const HWND edit = EditOf(box);
+    SendMessageW(edit, WM_HSCROLL, SB_RIGHT, 0);
+    SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+}
