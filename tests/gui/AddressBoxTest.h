@@ -43,6 +43,17 @@ protected:
         ASSERT_EQ(TextOf(id::kAddressBox), Joined(kFound, "\n"));
     }
 
+    // Sixty addresses, each of letters, digits and punctuation, scanned from
+    // one file: the box shows them a line each.
+    void ScanSixtyAddresses()
+    {
+        std::vector<std::string> addresses;
+        for (int n = 0; n < 60; ++n)
+            addresses.push_back("someone" + std::to_string(n) + "@mail.example.com");
+        WriteBytes(files / "many.txt", Joined(addresses, " "));
+        Scan(files.path().string());
+    }
+
     void Render(int separator, const char* custom, int filterMode, const char* filterText)
     {
         Choice(id::kSeparatorChoice).SetSelection(separator);

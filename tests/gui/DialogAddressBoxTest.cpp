@@ -107,11 +107,7 @@ TEST_F(AddressBox, ChangesShowOnlyAtUpdateWhichDropsEdits)
 // lines and starts at the top.
 TEST_F(AddressBox, ShowsEachLineWholeFromItsStart)
 {
-    std::vector<std::string> addresses;
-    for (int n = 0; n < 60; ++n)
-        addresses.push_back("someone" + std::to_string(n) + "@mail.example.com");
-    WriteBytes(files / "many.txt", Joined(addresses, " "));
-    Scan(files.path().string());
+    ScanSixtyAddresses();
     wxTextCtrl& box = Text(id::kAddressBox);
 
     struct Case {
@@ -132,6 +128,24 @@ TEST_F(AddressBox, ShowsEachLineWholeFromItsStart)
 
         ScrollToEnd(box);
         ASSERT_FALSE(ShowsItsStart(box)) << "the box did not scroll to its end";
+    }
+}
+
+// A line of many addresses is itemised in hundreds of runs of script,
+// letters, digits and punctuation taking turns. The box draws the part of it
+// that it shows also while another control has the focus, as after a click
+// on "Update".
+TEST_F(AddressBox, DrawsALongLineWithoutTheFocus)
+{
+    ScanSixtyAddresses();
+    wxTextCtrl& box = Text(id::kAddressBox);
+
+    for (int separator : {1, 2, 0}) {
+        SCOPED_TRACE(testing::Message() << "separator " << separator);
+        Render(separator, ";", 0, "");
+        ASSERT_EQ(TextOf(id::kShownLabel), "Emails: 60");
+        Control(id::kUpdate).SetFocus();
+        EXPECT_GT(TextPixelCount(box), 0);
     }
 }
 

@@ -12,6 +12,10 @@ int ShownLineCount(wxTextCtrl& box);
 // scrolled neither down nor sideways.
 bool ShowsItsStart(wxTextCtrl& box);
 
+// The number of pixels of the box's visible text area that its drawing
+// leaves in another colour than its background: zero when it draws no text.
+int TextPixelCount(wxTextCtrl& box);
+
 // Scrolls the box as far right and down as its scroll bars go, as the user
 // may have.
 void ScrollToEnd(wxTextCtrl& box);

@@ -44,3 +44,31 @@ void ScrollToEnd(wxTextCtrl& box)
     SendMessageW(edit, WM_HSCROLL, SB_RIGHT, 0);
     SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
 }
+
+// Drawn into a bitmap of its own, the box's pixels do not depend on what
+// covers it on the screen.
+int TextPixelCount(wxTextCtrl& box)
+{
+    const HWND edit = EditOf(box);
+    RECT area;
+    GetClientRect(edit, &area);
+    const HDC screen = GetDC(nullptr);
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ before = SelectObject(canvas, bitmap);
+    const wxColour colour = box.GetBackgroundColour();
+    const COLORREF background = RGB(colour.Red(), colour.Green(), colour.Blue());
+    const HBRUSH fill = CreateSolidBrush(background);
+    FillRect(canvas, &area, fill);
+    DeleteObject(fill);
+    SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    int count = 0;
+    for (int y = 0; y < area.bottom; ++y)
+        for (int x = 0; x < area.right; ++x)
+            count += GetPixel(canvas, x, y) != background;
+    SelectObject(canvas, before);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+    return count;
+}
