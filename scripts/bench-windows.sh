@@ -61,6 +61,9 @@ import glob, json, os, sys
 def medians(platform):
     found = {}
     for path in glob.glob(os.path.join(sys.argv[1], platform + "-*.json")):
+        # A program whose benchmarks the filter left out writes nothing.
+        if os.path.getsize(path) == 0:
+            continue
         for run in json.load(open(path))["benchmarks"]:
             if run.get("aggregate_name") == "median":
                 name = run["run_name"].removesuffix("/real_time")
