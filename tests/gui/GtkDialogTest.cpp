@@ -127,25 +127,6 @@ std::vector<ShownLine> ShownLines(GtkTextView* view)
     return lines;
 }
 
-// The widget as it draws itself, as rows of pixels.
-std::vector<std::vector<std::uint32_t>> Drawn(GtkWidget* widget)
-{
-    const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cairo = cairo_create(surface);
-    gtk_widget_draw(widget, cairo);
-    cairo_destroy(cairo);
-    cairo_surface_flush(surface);
-    std::vector<std::vector<std::uint32_t>> rows(height);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface));
-        rows[y].assign(row, row + width);
-    }
-    cairo_surface_destroy(surface);
-    return rows;
-}
-
 // A list on one line, as a custom separator renders it, is wider than the
 // box and offers no break but inside its addresses. However the box shows
 // it, each line it shows must look as its text does on a line of its own:

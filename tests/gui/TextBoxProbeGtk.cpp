@@ -5,7 +5,9 @@
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "GtkFrame.h"
 
@@ -65,29 +67,16 @@ void ScrollToEnd(wxTextCtrl& box)
         gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) - gtk_adjustment_get_page_size(scroll));
 }
 
-// Drawn onto the background colour in an image of its own, the text view's
-// pixels do not depend on what covers it on the screen.
+// Drawn in an image of its own, the text view's pixels do not depend on what
+// covers it on the screen; what it leaves unpainted stays clear.
 int TextPixelCount(wxTextCtrl& box)
 {
-    GtkWidget* view = GTK_WIDGET(AtRest(box));
-    const int width = gtk_widget_get_allocated_width(view), height = gtk_widget_get_allocated_height(view);
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(image);
     const wxColour background = box.GetBackgroundColour();
-    cairo_set_source_rgb(cr, background.Red() / 255.0, background.Green() / 255.0, background.Blue() / 255.0);
-    cairo_paint(cr);
-    gtk_widget_draw(view, cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
     const std::uint32_t plain = 0xff000000u | background.Red() << 16 | background.Green() << 8 | background.Blue();
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
     int count = 0;
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x)
-            count += (row[x] | 0xff000000u) != plain;
-    }
-    cairo_surface_destroy(image);
+    for (const std::vector<std::uint32_t>& row : Drawn(GTK_WIDGET(AtRest(box))))
+        count += static_cast<int>(std::count_if(row.begin(), row.end(), [plain](std::uint32_t pixel) {
+            return pixel >> 24 != 0 && pixel != plain;
+        }));
     return count;
 }
